@@ -1,0 +1,47 @@
+#pragma once
+
+#include "platform/PromptHandler.h"
+
+#include <cstdint>
+#include <optional>
+#include <string>
+
+// Message boxes. They forward to the installed prompt handler (see platform/PromptHandler.h) and
+// must be called on the UI thread. Without a handler a warning goes to the debug output, a Yes/No
+// question answers No and a Yes/No/Cancel question answers Cancel.
+int ShowWarning(std::string text, std::string caption); // always 0
+int AskYesNo(std::string text);                         // kAnswerYes (6) or kAnswerNo (7)
+int AskYesNoCancel(std::string text);                   // 6, 7 or kAnswerCancel (2)
+
+// The folder of the settings, calibration and user-defined-sensor files, with a trailing '/'.
+[[nodiscard]] std::string GetAppFolder();
+
+// Available physical memory in bytes.
+[[nodiscard]] std::uint64_t GetFreeMemory();
+
+// Hands memory freed by large deletions back to the system.
+void CompactHeap();
+
+// A colour value with red in bits 16-23, green in 8-15 and blue in 0-7, as the gradient meter's
+// lightness changes use it. Channels are doubles from 0 to 1.
+struct HlsColour {
+    double hue = 0.0;
+    double lightness = 0.0;
+    double saturation = 0.0;
+};
+[[nodiscard]] HlsColour RgbToHls(std::uint32_t colour);
+[[nodiscard]] std::uint32_t HlsToRgb(double hue, double lightness, double saturation);
+
+// The two model flags. They read on-handheld 1 and model-3 0 until DetectHandheldModel runs.
+struct HandheldModelFlags {
+    bool onHandheld = true;
+    bool model3 = false;
+};
+// The flags that a model answer gives; std::nullopt is a failed query.
+[[nodiscard]] HandheldModelFlags ModelFlagsFromAnswer(std::optional<long> model);
+void DetectHandheldModel();
+[[nodiscard]] bool IsOnHandheld();
+[[nodiscard]] bool IsHandheldModel3();
+
+// The analog meter renderer calls this where it has nothing to do.
+void DoNothing(int, int);

@@ -1,0 +1,32 @@
+#include "core/ui/MainFrame.h"
+
+#include "core/ui/UiHelpers.h"
+
+#include <QLabel>
+#include <QStatusBar>
+
+CMainFrame::CMainFrame(QWidget* parent) : QMainWindow(parent) {
+    setWindowTitle("Quarlint");
+    resize(800, 600);
+    for (int pane = 0; pane < 2; ++pane) {
+        m_statusPanes[pane] = new QLabel(this);
+        statusBar()->addWidget(m_statusPanes[pane], pane == 0 ? 1 : 0);
+    }
+    SetMainWindow(this);
+}
+
+CMainFrame::~CMainFrame() {
+    if (GetMainWindow() == this) {
+        SetMainWindow(nullptr);
+    }
+}
+
+void CMainFrame::SetStatusText(int pane, const QString& text) {
+    if (pane >= 0 && pane < 2) {
+        m_statusPanes[pane]->setText(text);
+    }
+}
+
+QString CMainFrame::StatusText(int pane) const {
+    return pane >= 0 && pane < 2 ? m_statusPanes[pane]->text() : QString();
+}

@@ -1,0 +1,8 @@
+#pragma once
+
+#include <string>
+
+// The folder that holds the settings, calibration and user-defined-sensor files:
+// QUARLINT_HOME when set, else $XDG_DATA_HOME/Quarlint, else ~/.local/share/Quarlint.
+// The folder is created when missing. The result has no trailing separator.
+[[nodiscard]] std::string AppFolderPath();
