@@ -1,0 +1,7 @@
+#include "core/LoggerKind.h"
+
+#include "core/PlatformHelpers.h"
+
+LoggerKind CurrentLoggerKind() {
+    return IsOnHandheld() ? LoggerKind::BuiltIn : LoggerKind::External;
+}
