@@ -1,0 +1,131 @@
+#include "platform/AtomicFile.h"
+
+#include <atomic>
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <filesystem>
+#include <sys/stat.h>
+#include <system_error>
+#include <unistd.h>
+
+namespace {
+
+std::string SystemReason(const std::string& step, const std::string& path, int error) {
+    return step + " " + path + ": " + std::strerror(error);
+}
+
+// Closes the temporary file and removes it unless it was renamed into place.
+class TemporaryFile {
+public:
+    TemporaryFile() = default;
+    TemporaryFile(const TemporaryFile&) = delete;
+    TemporaryFile& operator=(const TemporaryFile&) = delete;
+    ~TemporaryFile() {
+        Close();
+        if (!m_path.empty()) {
+            ::unlink(m_path.c_str());
+        }
+    }
+
+    int Open(const std::string& target) {
+        static std::atomic<unsigned> counter{0};
+        for (int attempt = 0; attempt < 100; ++attempt) {
+            std::string candidate =
+                target + ".tmp" + std::to_string(::getpid()) + "-" + std::to_string(counter.fetch_add(1));
+            m_fd = ::open(candidate.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+            if (m_fd >= 0) {
+                m_path = std::move(candidate);
+                return 0;
+            }
+            if (errno != EEXIST) {
+                return errno;
+            }
+        }
+        return EEXIST;
+    }
+
+    [[nodiscard]] int Fd() const { return m_fd; }
+    [[nodiscard]] const std::string& Path() const { return m_path; }
+
+    int Close() {
+        if (m_fd < 0) {
+            return 0;
+        }
+        const int result = ::close(m_fd);
+        m_fd = -1;
+        return result == 0 ? 0 : errno;
+    }
+
+    void Renamed() { m_path.clear(); }
+
+private:
+    int m_fd = -1;
+    std::string m_path;
+};
+
+int WriteAll(int fd, std::span<const std::uint8_t> bytes) {
+    while (!bytes.empty()) {
+        const ssize_t written = ::write(fd, bytes.data(), bytes.size());
+        if (written < 0) {
+            if (errno == EINTR) {
+                continue;
+            }
+            return errno;
+        }
+        bytes = bytes.subspan(static_cast<std::size_t>(written));
+    }
+    return 0;
+}
+
+void SyncFolder(const std::filesystem::path& folder) {
+    // Makes the rename itself durable. Some file systems refuse fsync on a folder; the new file is
+    // in place by now, so that is no failure of the write.
+    const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd >= 0) {
+        ::fsync(fd);
+        ::close(fd);
+    }
+}
+
+} // namespace
+
+Status WriteFileAtomically(const std::string& path, std::span<const std::uint8_t> bytes) {
+    std::string target = path;
+    std::error_code error;
+    if (std::filesystem::is_symlink(target, error)) {
+        const auto resolved = std::filesystem::weakly_canonical(target, error);
+        if (!error) {
+            target = resolved.string();
+        }
+    }
+    std::filesystem::path folder = std::filesystem::path(target).parent_path();
+    if (folder.empty()) {
+        folder = ".";
+    }
+
+    TemporaryFile temporary;
+    if (const int openError = temporary.Open(target); openError != 0) {
+        return Fail(SystemReason("Cannot create a temporary file for", target, openError));
+    }
+    struct stat old {};
+    if (::stat(target.c_str(), &old) == 0 && S_ISREG(old.st_mode)) {
+        // Keep the old file's permissions; failing that, the new file keeps the usual ones.
+        ::fchmod(temporary.Fd(), old.st_mode & 07777);
+    }
+    if (const int writeError = WriteAll(temporary.Fd(), bytes); writeError != 0) {
+        return Fail(SystemReason("Cannot write", temporary.Path(), writeError));
+    }
+    if (::fsync(temporary.Fd()) != 0) {
+        return Fail(SystemReason("Cannot flush", temporary.Path(), errno));
+    }
+    if (const int closeError = temporary.Close(); closeError != 0) {
+        return Fail(SystemReason("Cannot close", temporary.Path(), closeError));
+    }
+    if (::rename(temporary.Path().c_str(), target.c_str()) != 0) {
+        return Fail(SystemReason("Cannot replace", target, errno));
+    }
+    temporary.Renamed();
+    SyncFolder(folder);
+    return {};
+}
