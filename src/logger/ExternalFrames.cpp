@@ -55,7 +55,7 @@ void AppendPaddedText(Frame& frame, std::u16string_view text, std::size_t width)
 } // namespace
 
 std::optional<Frame> ExternalSetupFrame(const LoggerRequest& request, std::uint8_t loggerModel,
-                                        const LocalDateTime& now) {
+                                        const LocalClockReading& now) {
     if (!InRange(request.inputCount, 0, static_cast<long>(request.sensors.size()))) {
         return std::nullopt;
     }

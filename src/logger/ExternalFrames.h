@@ -2,7 +2,7 @@
 
 #include "logger/Frame.h"
 #include "logger/LoggerRequest.h"
-#include "platform/WallClock.h"
+#include "platform/LocalClock.h"
 
 #include <array>
 #include <cstdint>
@@ -59,7 +59,7 @@ inline constexpr int kExternalStopRepeats = 33;
 // its range: input count 0 to 8, rate code 0 to 14, samples index 0 to 16, trigger type 0 to 5,
 // trigger level 0 to 63, trigger source 0 to 5.
 [[nodiscard]] std::optional<Frame> ExternalSetupFrame(const LoggerRequest& request, std::uint8_t loggerModel,
-                                                      const LocalDateTime& now);
+                                                      const LocalClockReading& now);
 
 // The user-defined sensor frame (24 bytes) for user-sensor index i: the low bytes of the first 11
 // UTF-16 code units of the name and the first 2 of the unit, each padded with blanks, and the four

@@ -16,5 +16,6 @@ LocalClockReading ReadLocalClock() {
     // A leap second (60) is shown as the last second of its minute.
     reading.second = fields.tm_sec > 59 ? 59 : fields.tm_sec;
     reading.millisecond = static_cast<int>(now.tv_nsec / 1'000'000);
+    reading.weekday = fields.tm_wday;
     return reading;
 }

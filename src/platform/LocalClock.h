@@ -9,6 +9,7 @@ struct LocalClockReading {
     int minute = 0;
     int second = 0;
     int millisecond = 0;
+    int weekday = 1; // 0 Sunday .. 6 Saturday (1 January 1601 was a Monday)
 };
 
 [[nodiscard]] LocalClockReading ReadLocalClock();

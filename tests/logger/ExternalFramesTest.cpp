@@ -78,7 +78,8 @@ TEST(Bcd, PacksTwoDigitsAndDropsHigherOnes) {
 }
 
 // Sunday 9 March 2025, 14:05:30.
-constexpr LocalDateTime kSunday{2025, 3, 9, 14, 5, 30, 0};
+constexpr LocalClockReading kSunday{
+    .year = 2025, .month = 3, .day = 9, .hour = 14, .minute = 5, .second = 30, .weekday = 0};
 const Bytes kSundayBcd{0x30, 0x05, 0x14, 0x01, 0x09, 0x03, 0x25};
 const Bytes kSundayBinary{0x1E, 0x05, 0x0E, 0x01, 0x09, 0x03, 0x19};
 
@@ -164,7 +165,8 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& p) { return std::to_string(p.index); });
 
 TEST(ExternalSetup, WeekdayIsCountedFromSundayAsOne) {
-    const LocalDateTime saturday{2024, 12, 31, 23, 59, 58, 6};
+    const LocalClockReading saturday{
+        .year = 2024, .month = 12, .day = 31, .hour = 23, .minute = 59, .second = 58, .weekday = 6};
     const auto frame = ExternalSetupFrame(SetupRequest(1, {2}), 7, saturday);
     ASSERT_TRUE(frame.has_value());
     EXPECT_EQ(Bytes(frame->end() - 7, frame->end()), (Bytes{0x58, 0x59, 0x23, 0x07, 0x31, 0x12, 0x24}));
