@@ -1,0 +1,54 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+class CDataSet;
+class CDataSetTracker;
+
+// What the graph needs of the document, the main view and the logger status. The document
+// implements it; tests use a fake. Every call is made on the UI thread; none may call back into
+// the graph's plot list while the graph is iterating it (FillGraphPlotList runs after the graph's
+// own changes are complete).
+class IGraphHost {
+public:
+    virtual ~IGraphHost() = default;
+
+    // 1 while an experiment runs.
+    [[nodiscard]] virtual bool IsRunning() const = 0;
+
+    // GraphChangeLevel: 1 saved graph shown, 2 ranges or title changed, 3 plots changed, 4 new
+    // graph, 99 saved graph hidden.
+    [[nodiscard]] virtual std::int32_t GetGraphChangeLevel() const = 0;
+    virtual void SetGraphChangeLevel(std::int32_t level) = 0;
+
+    // The run kind of the last run start (3 is a run of the timer module).
+    [[nodiscard]] virtual std::uint8_t GetLastRunKind() const = 0;
+    // The logger's connected flag and its rate code (0 = manual sampling).
+    [[nodiscard]] virtual bool IsLoggerConnected() const = 0;
+    [[nodiscard]] virtual std::int16_t GetLoggerRateCode() const = 0;
+    // The current run folder, or null when no run is current. Owned by the data tree.
+    [[nodiscard]] virtual CDataSet* GetCurrentRun() const = 0;
+
+    // The X-axis line of the document: the title of a time axis ("Time" by default), the time-unit
+    // code it is shown in, and the X-axis title that the graph builds.
+    [[nodiscard]] virtual std::string GetXLineTimeTitle() const = 0;
+    [[nodiscard]] virtual std::int16_t GetXLineTimeUnit() const = 0;
+    virtual void SetXAxisTitle(const std::string& title) = 0;
+
+    // Refills the main view's graph plot list from the graph's shown plots and applies entry 0.
+    virtual void FillGraphPlotList() = 0;
+    // Gives the data-tree item of a data series an image (normal and selected); nothing when the
+    // series has no item.
+    virtual void SetDataItemImage(const CDataSet& set, std::int32_t image) = 0;
+    // Enables both smoothing commands of the main view.
+    virtual void EnableSmoothingCommands() = 0;
+    // The program-wide flag that a shown data series carries annotations.
+    virtual void SetAnnotationsExist(bool exist) = 0;
+    // Runs the views' 100 ms refresh when it is due.
+    virtual void RefreshViewsIfDue() = 0;
+
+    // Reports the destruction of every data series of the data tree, so that the graph can drop
+    // its references to one that goes. Lives as long as the host.
+    [[nodiscard]] virtual CDataSetTracker& GetDataSetTracker() = 0;
+};
