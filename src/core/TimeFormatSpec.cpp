@@ -3,6 +3,17 @@
 #include "core/NumberFormat.h"
 #include "core/SamplingRates.h"
 
+double AutomationDate(const CDateTimeValue& value) {
+    DateTimeFields epoch;
+    epoch.year = 1899;
+    epoch.month = 12;
+    epoch.day = 30;
+    const CDateTimeValue origin{kDateTimeValid, DateTimeToTicks(epoch).value_or(0)};
+    const CDateTimeSpan span = DateTimeDiff(value, origin);
+    return static_cast<double>(SpanDays(span)) + static_cast<double>(SpanHours(span)) / 24.0 +
+           static_cast<double>(SpanMinutes(span)) / 1440.0 + static_cast<double>(SpanSeconds(span)) / 86400.0;
+}
+
 double DaysPerRateUnit(std::int16_t rateCode) {
     // The unit does not depend on the inputs or the logger kind, only the display value does.
     switch (GetRateDescriptor(rateCode, 1, LoggerKind::External).timeUnit) {
@@ -41,4 +52,9 @@ std::string BuildTimeFormatSpec(double startDays, std::int16_t kind, std::int16_
     text += '+';
     text += FormatFixed(startDays, 6);
     return text;
+}
+
+std::string BuildTimeFormatSpec(const CDateTimeValue& start, std::int16_t kind, std::int16_t rateCode,
+                                std::string_view datePattern, double displayValue) {
+    return BuildTimeFormatSpec(AutomationDate(start), kind, rateCode, datePattern, displayValue);
 }
