@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/LoggerKind.h"
+
 #include <array>
 #include <cstdint>
 
@@ -53,3 +55,30 @@ struct LoggerRequest {
 
     friend bool operator==(const LoggerRequest&, const LoggerRequest&) = default;
 };
+
+// A request of a code that takes no arguments.
+[[nodiscard]] LoggerRequest MakeRequest(RequestCode code);
+
+// The set-up request: the first inputCount sensor numbers (at most 8 are kept), the used-input count
+// among them, and the sample count of the samples index's low byte for the given logger kind.
+struct SetupArguments {
+    std::int16_t inputCount = 8;
+    std::array<std::uint8_t, 8> sensors{};
+    std::uint16_t rateCode = 0;
+    std::int16_t samplesIndex = 0;
+    std::int16_t triggerType = 0;
+    std::int32_t triggerLevel = 0;
+    std::int16_t triggerSource = 0;
+    std::int32_t powerSaving = 0;
+    std::int32_t autoDetect = 0;
+};
+[[nodiscard]] LoggerRequest MakeSetupRequest(const SetupArguments& arguments, LoggerKind kind);
+
+[[nodiscard]] LoggerRequest MakeSelectiveDownloadRequest(std::uint8_t experimentNumber);
+[[nodiscard]] LoggerRequest MakeUserSensorRequest(std::uint8_t index);
+// The argument byte becomes 0x81 for a non-zero flag, else 0x80.
+[[nodiscard]] LoggerRequest MakeSetAutoDetectRequest(std::int32_t flag);
+// The first timing parameter is sent as 1 when it was 12, else 0; the other three as they are.
+[[nodiscard]] LoggerRequest MakeSetTimingParametersRequest(const std::array<std::uint8_t, 4>& parameters);
+// Only the flag's low byte is kept.
+[[nodiscard]] LoggerRequest MakeSetBuiltInAutoDetectRequest(std::int32_t flag);
