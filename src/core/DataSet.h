@@ -154,6 +154,7 @@ public:
     std::array<std::int32_t, 2> m_reservedPair{};
     std::vector<GraphAnnotation> m_annotations;
     OnlineFunctionRecord m_onlineFunction; // not kept in the project file
+    std::string m_axisTitle; // the graph's X-axis title while this series is its X axis; not kept in files
 
 private:
     // GetY's factor: from the base unit to m_unitPrefix.

@@ -1,0 +1,58 @@
+#pragma once
+
+#include "core/DataSetTracker.h"
+#include "graph/GraphHost.h"
+
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+
+// The document as the graph sees it, with every answer settable and every call recorded.
+class FakeGraphHost final : public IGraphHost {
+public:
+    [[nodiscard]] bool IsRunning() const override { return running; }
+    [[nodiscard]] std::int32_t GetGraphChangeLevel() const override { return changeLevel; }
+    void SetGraphChangeLevel(std::int32_t level) override { changeLevel = level; }
+    [[nodiscard]] std::uint8_t GetLastRunKind() const override { return lastRunKind; }
+    [[nodiscard]] bool IsLoggerConnected() const override { return loggerConnected; }
+    [[nodiscard]] std::int16_t GetLoggerRateCode() const override { return loggerRateCode; }
+    [[nodiscard]] CDataSet* GetCurrentRun() const override { return currentRun; }
+    [[nodiscard]] std::string GetXLineTimeTitle() const override { return timeTitle; }
+    [[nodiscard]] std::int16_t GetXLineTimeUnit() const override { return timeUnit; }
+    void SetXAxisTitle(const std::string& title) override { xAxisTitle = title; }
+    void FillGraphPlotList() override {
+        ++plotListFills;
+        if (onFillGraphPlotList)
+            onFillGraphPlotList();
+    }
+    void SetDataItemImage(const CDataSet& set, std::int32_t image) override { itemImages[&set] = image; }
+    void EnableSmoothingCommands() override { ++smoothingEnables; }
+    void SetAnnotationsExist(bool exist) override { annotationsExist = exist; }
+    void RefreshViewsIfDue() override { ++viewRefreshes; }
+    [[nodiscard]] CDataSetTracker& GetDataSetTracker() override { return *tracker; }
+
+    // The image last given to a series' tree item; -1 when none was.
+    [[nodiscard]] int ImageOf(const CDataSet& set) const {
+        const auto it = itemImages.find(&set);
+        return it == itemImages.end() ? -1 : it->second;
+    }
+
+    bool running = false;
+    std::int32_t changeLevel = 1;
+    std::uint8_t lastRunKind = 1;
+    bool loggerConnected = true;
+    std::int16_t loggerRateCode = 4;
+    CDataSet* currentRun = nullptr;
+    std::string timeTitle = "Time";
+    std::int16_t timeUnit = 3; // seconds
+    std::string xAxisTitle;
+    int plotListFills = 0;
+    std::function<void()> onFillGraphPlotList;
+    std::map<const CDataSet*, int> itemImages;
+    int smoothingEnables = 0;
+    bool annotationsExist = true;
+    int viewRefreshes = 0;
+    // Series attached to it report their destruction to the graph.
+    std::shared_ptr<CDataSetTracker> tracker = CDataSetTracker::Create();
+};
