@@ -1,0 +1,41 @@
+#pragma once
+
+#include <string>
+
+// What the logger link asks of its owner, the document: the status bar, the status-query timer, a
+// few questions about the program's state, and the notices of what the logger answered. Called on
+// the UI thread from the link's timer work and parser; a call may open a message box with a nested
+// event loop. Everything but the status text has a default that does nothing (or answers no), so a
+// host implements what it serves.
+class ILinkHost {
+public:
+    virtual ~ILinkHost() = default;
+
+    // Shows the text in pane 0 of the status bar at once.
+    virtual void SetStatusText(const std::string& text) = 0;
+
+    // Starts the 1000 ms timer that calls CLoggerLink::OnStatusTimer; true when it runs.
+    virtual bool StartStatusTimer() { return false; }
+    virtual void StopStatusTimer() {}
+
+    // A logger status arrived; changed is 1 when it changed what the document shows.
+    virtual void OnLoggerStatus(int /*changed*/) {}
+    // The logger ended or stopped the run, or its data stopped coming.
+    virtual void OnExperimentEnded() {}
+    // When the user asked to exit while the run went on: allows the close and closes the main window.
+    virtual void CloseIfExitRequested() {}
+    // Sends the built-in logger's live set-up; keepSensors keeps the identified sensors.
+    virtual void SendLiveSetup(bool /*keepSensors*/) {}
+    // Sends the set-up with no sensors (handheld model 3, once).
+    virtual void SendSetupWithoutSensors() {}
+    // Opens the timing wizard with the timing parameters just received.
+    virtual void ShowTimingWizard() {}
+    // Keeps the handheld from suspending while the logger records.
+    virtual void LockSuspend() {}
+    // Shows the graph's busy sign during a run too fast to draw live.
+    virtual void DrawBusyIcon() {}
+
+    // The document's run flag.
+    [[nodiscard]] virtual bool IsRunning() const { return false; }
+    [[nodiscard]] virtual bool IsSetupSheetVisible() const { return false; }
+};

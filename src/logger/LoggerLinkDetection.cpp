@@ -1,0 +1,156 @@
+#include "logger/LinkGuard.h"
+#include "logger/LoggerLink.h"
+
+#include "core/PlatformHelpers.h"
+#include "platform/DebugOutput.h"
+
+namespace {
+
+constexpr std::uint8_t kExternalIdentify[] = {0xEB, 0x92, 0xF0};
+constexpr std::uint8_t kBuiltInIdentify[] = {0xBC, 0x9E, 0x04, 0x08, 0x01};
+constexpr std::uint8_t kBuiltInIdentifyModel3[] = {0xBC, 0x9E, 0x04, 0x08, 0x02};
+constexpr std::uint32_t kBuiltInBaudRate = 57600;
+
+} // namespace
+
+void CLoggerLink::StartDetection(ILinkHost& document) {
+    RunLinkOperation("Logger search", [&] {
+        m_pDocument = &document;
+        m_ringRead = 0;
+        m_ringWrite = 0;
+        m_connectAttempts = 0;
+        m_stopSent = 0;
+        m_frameLength = 0;
+        m_lastFrameSum = 0;
+        m_parserPausedUntilMs = 0;
+        ResetTransferFields();
+        m_experimentCount = -1;
+        if (IsOnHandheld()) {
+            SetParser(kBuiltInStart, 1);
+            m_connectionState = kProbingBuiltIn;
+        } else {
+            SetParser(kExternalStart, 1);
+        }
+        // A power cycle under way reopens the port when it is over; opening it now would talk to a
+        // logger without power.
+        if (!m_power.IsCycling()) {
+            ReopenPort();
+        }
+    });
+}
+
+void CLoggerLink::ReopenPort() {
+    if (m_port->IsOpen()) {
+        m_port->Connect(false);
+    }
+    m_connectionState = IsOnHandheld() ? kProbingBuiltIn : kProbingExternal;
+    OpenPort();
+}
+
+bool CLoggerLink::OpenPort() {
+    m_power.SetGpoLine8(0);
+    m_busy = 0;
+    m_status.m_builtInDialect = 0;
+    m_status.m_builtInRunning = 0;
+    m_detecting = 0;
+    if (m_port->IsOpen()) {
+        m_port->Connect(false);
+    }
+    if (IsOnHandheld()) {
+        m_port->SetBaudRate(kBuiltInBaudRate);
+    }
+    const bool opened = m_port->Connect(true);
+    DebugPrintf("Logger port %s %s at %u baud\n", m_port->GetDevice().c_str(),
+                opened ? "open" : "can't be opened", m_port->GetBaudRate());
+    if (!opened) {
+        m_connectionState = kSearchFailed;
+    }
+    m_connectAttempts = 0;
+    m_detecting = 1;
+    return true;
+}
+
+void CLoggerLink::ConnectionTick() {
+    RunLinkOperation("Logger search", [&] {
+        if (m_detecting == 0) {
+            return;
+        }
+        if (m_connectionState == kExternalAnswered || m_connectionState == kBuiltInAnswered) {
+            m_detecting = 0;
+            RecordLoggerFound();
+            m_connected = 1;
+            m_statusText = "Logger ready.";
+            DebugOutput("Logger answered the search\n");
+            Host().SetStatusText(m_statusText);
+            if (IsOnHandheld()) {
+                Host().SendLiveSetup(false);
+                m_liveSetupStage = 1;
+            }
+            return;
+        }
+        if (m_connectionState == kSearchFailed) {
+            m_detecting = 0;
+            if (m_port->IsOpen()) {
+                m_port->Connect(false);
+            }
+            m_connectAttempts = 0;
+            DebugOutput("Logger search failed; the logger is power-cycled\n");
+            Host().SetStatusText("Reset...");
+            m_resetRequested = 1;
+            return;
+        }
+        ++m_connectAttempts;
+        if (m_connectAttempts <= kMaxIdentifyAttempts) {
+            SendIdentifyFrame();
+        } else {
+            if (m_port->IsOpen()) {
+                m_port->Connect(false);
+            }
+            m_connectAttempts = 0;
+            m_connectionState = kSearchFailed;
+        }
+    });
+}
+
+void CLoggerLink::SendIdentifyFrame() {
+    if (!IsOnHandheld()) {
+        WriteFrame(kExternalIdentify);
+    } else if (IsHandheldModel3()) {
+        WriteFrame(kBuiltInIdentifyModel3);
+    } else {
+        WriteFrame(kBuiltInIdentify);
+    }
+}
+
+void CLoggerLink::ResetTick() {
+    RunLinkOperation("Logger reset", [&] {
+        if (m_resetRequested != 0) {
+            m_resetRequested = 0;
+            m_power.BeginPowerCycle(IsOnHandheld());
+        } else if (m_power.IsCycling()) {
+            m_power.ContinuePowerCycle();
+        } else {
+            return;
+        }
+        if (!m_power.IsCycling()) {
+            ReopenPort();
+        }
+    });
+}
+
+void CLoggerLink::StartStatusTimer() {
+    if (m_statusTimerActive == 0 && Host().StartStatusTimer()) {
+        m_statusTimerActive = 1;
+    }
+}
+
+void CLoggerLink::StopStatusTimer() {
+    if (m_statusTimerActive != 0) {
+        Host().StopStatusTimer();
+        m_statusTimerActive = 0;
+    }
+}
+
+void CLoggerLink::OnStatusTimer() {
+    RunLinkOperation("Logger status query", [&] { SendStatusRequest(); });
+}

@@ -1,0 +1,51 @@
+// The defaults of the link's receive hooks. Each keeps the parser in step and otherwise does nothing
+// until the code that serves it (status decoding, run and download handling, the request queue, the
+// settings) takes its place.
+#include "logger/LoggerLink.h"
+
+void CLoggerLink::DecodeShortStatus(std::span<const std::uint8_t>) {}
+void CLoggerLink::DecodeLongStatus(std::span<const std::uint8_t>) {}
+void CLoggerLink::BuildSensorTables() {}
+void CLoggerLink::StartRunFromStatus() {}
+void CLoggerLink::OnDownloadBlockStatus() {}
+
+void CLoggerLink::ReceiveDownloadBlock() {
+    SkipReceivedBytes(m_expectedBytes);
+    SetParser(kExternalStart, 1);
+}
+
+void CLoggerLink::HandleSlowRunFrame(std::span<const std::uint8_t>) {}
+void CLoggerLink::HandleFastRunFrame(std::span<const std::uint8_t>) {}
+void CLoggerLink::HandleTimingResult(std::span<const std::uint8_t>) {}
+void CLoggerLink::UpdateLiveValues(std::span<const std::uint8_t>) {}
+void CLoggerLink::ParseBuiltInIdentify(std::span<const std::uint8_t>) {}
+void CLoggerLink::HandleBuiltInDataFrame(std::span<const std::uint8_t>) {}
+void CLoggerLink::HandleBuiltInTimingResult(std::span<const std::uint8_t>) {}
+void CLoggerLink::StartBuiltInDownload(std::span<const std::uint8_t>) {}
+
+void CLoggerLink::ReceiveBuiltInChunk() {
+    SkipReceivedBytes(static_cast<int>(GetReceivedCount()));
+    SetParser(kBuiltInStart, 1);
+}
+
+void CLoggerLink::EndBuiltInRun() {}
+void CLoggerLink::SetLoggerClockToNow() {}
+void CLoggerLink::OnSetupEcho() {}
+void CLoggerLink::ResetDownloadCounters() {}
+void CLoggerLink::ResetTransferFields() {}
+void CLoggerLink::RecordLoggerFound() {}
+
+int CLoggerLink::CurrentRequestCode() const {
+    return 0;
+}
+int CLoggerLink::CurrentRequestFlag() const {
+    return 0;
+}
+void CLoggerLink::QueueRun() {}
+void CLoggerLink::QueueDownload() {}
+void CLoggerLink::QueueClearMemory() {}
+void CLoggerLink::QueueSetAutoDetect(int) {}
+void CLoggerLink::StartRequestQueue() {}
+void CLoggerLink::SelectExperimentToDownload() {}
+void CLoggerLink::EditAveraging() {}
+void CLoggerLink::SendStatusRequest() {}

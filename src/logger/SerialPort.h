@@ -1,0 +1,73 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <span>
+#include <string>
+
+// The one serial line to the data logger: a POSIX terminal device in raw mode without flow control.
+// The logger link owns one for the whole run and opens and closes it during the logger search. Not
+// thread-safe; the UI thread makes every call. Reads, writes and the waiting-byte count return 0 on
+// a closed port without touching the system.
+class CSerialPort {
+public:
+    // The speed after construction, for the external logger.
+    static constexpr std::uint32_t kDefaultBaudRate = 19200;
+
+    CSerialPort() = default;
+    virtual ~CSerialPort();
+    CSerialPort(const CSerialPort&) = delete;
+    CSerialPort& operator=(const CSerialPort&) = delete;
+
+    // Writes all the bytes unless the line stays blocked past a deadline of 10 ms plus twice the
+    // bytes' transmission time at the port's speed. Returns the number written.
+    virtual std::size_t Write(std::span<const std::uint8_t> bytes);
+    // Reads what has arrived, up to bytes.size(), waiting at most 10 ms for the first byte. Returns
+    // the number read, 0 when nothing came.
+    virtual std::size_t Read(std::span<std::uint8_t> bytes);
+    // The entries the receive poll and the frame senders use.
+    std::size_t ReadBytes(std::span<std::uint8_t> bytes) { return Read(bytes); }
+    std::size_t WriteBytes(std::span<const std::uint8_t> bytes) { return Write(bytes); }
+
+    [[nodiscard]] virtual bool IsOpen() const;
+    // Closes an open port; nothing when it is closed.
+    virtual void Close();
+    // Closes the port if open, then opens the device and configures it: the given speed, byte size
+    // (5 to 8), parity (0 none, 1 odd, 2 even) and stop bits (0 one, 2 two); raw bytes with no
+    // translation, echo or signal characters; no hardware or XON/XOFF flow control; DTR and RTS
+    // cleared; both queues purged. False when the device can't be opened. A configuration step that
+    // the device refuses (a pseudo-terminal has no modem lines) does not make the opening fail.
+    virtual bool Open(const std::string& device, std::uint32_t baudRate, std::uint8_t byteSize,
+                      std::uint8_t parity, std::uint8_t stopBits);
+    // Number of received bytes waiting in the driver.
+    [[nodiscard]] virtual std::uint32_t BytesWaiting() const;
+
+    // Keeps the speed for later openings; on an open port also changes its speed, and nothing else.
+    void SetBaudRate(std::uint32_t baudRate);
+    [[nodiscard]] std::uint32_t GetBaudRate() const { return m_baudRate; }
+
+    // true: opens the port with OpenDefaultPort unless it is open already (true then); false: closes
+    // it and returns false.
+    bool Connect(bool open);
+    // Opens the discovered device (see SelectPortDevice) at the kept speed, 8 data bits, no parity,
+    // one stop bit.
+    bool OpenDefaultPort();
+    // The device that OpenDefaultPort last tried.
+    [[nodiscard]] const std::string& GetDevice() const { return m_device; }
+
+protected:
+    // Changes the speed of the open port.
+    virtual void ApplyBaudRate(std::uint32_t baudRate);
+
+private:
+    std::uint32_t m_baudRate = kDefaultBaudRate;
+    int m_fd = -1;
+    std::string m_device;
+};
+
+// The settings' port name, the fallback when discovery finds no device. "COM3:" until the settings
+// object is there to feed it.
+[[nodiscard]] std::string SettingsPortName();
+
+// The device the port opens: the discovered device, else the settings' port name as a device.
+[[nodiscard]] std::string SelectPortDevice();
