@@ -7,6 +7,7 @@
 #include "graph/RedrawReason.h"
 #include "graph/XAxisMode.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <string>
