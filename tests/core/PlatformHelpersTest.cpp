@@ -33,10 +33,8 @@ INSTANTIATE_TEST_SUITE_P(Answers, ModelFlagsTest,
                                          ModelCase{"15", false, false},         // external logger
                                          ModelCase{"3", true, true},            // handheld model 3
                                          ModelCase{"7", true, false},           // built-in logger
-                                         ModelCase{"0", true, false},
-                                         ModelCase{"garbage", false, false},
-                                         ModelCase{"3x", false, false},
-                                         ModelCase{"", false, false}));
+                                         ModelCase{"0", true, false}, ModelCase{"garbage", false, false},
+                                         ModelCase{"3x", false, false}, ModelCase{"", false, false}));
 
 TEST(HandheldModelFlags, HoldOnHandheldUntilTheQueryRuns) {
     const HandheldModelFlags before{};
@@ -61,17 +59,15 @@ TEST_P(RgbToHlsTest, GivesHueLightnessSaturation) {
 }
 
 // Red sits in bits 16-23 of the value these functions take.
-INSTANTIATE_TEST_SUITE_P(Colours, RgbToHlsTest,
-                         testing::Values(HlsCase{"white", 0xFFFFFF, 0.0, 1.0, 0.0},
-                                         HlsCase{"black", 0x000000, 0.0, 0.0, 0.0},
-                                         HlsCase{"grey", 0x808080, 0.0, 128.0 / 255.0, 0.0},
-                                         HlsCase{"red", 0xFF0000, 0.0, 0.5, 1.0},
-                                         HlsCase{"green", 0x00FF00, 1.0 / 3.0, 0.5, 1.0},
-                                         HlsCase{"blue", 0x0000FF, 2.0 / 3.0, 0.5, 1.0},
-                                         HlsCase{"magenta wraps to a positive hue", 0xFF00FF, 5.0 / 6.0, 0.5,
-                                                 1.0},
-                                         HlsCase{"light, saturation over 2-max-min", 0xFF8080, 0.0,
-                                                 (1.0 + 128.0 / 255.0) / 2.0, 1.0}));
+INSTANTIATE_TEST_SUITE_P(
+    Colours, RgbToHlsTest,
+    testing::Values(HlsCase{"white", 0xFFFFFF, 0.0, 1.0, 0.0}, HlsCase{"black", 0x000000, 0.0, 0.0, 0.0},
+                    HlsCase{"grey", 0x808080, 0.0, 128.0 / 255.0, 0.0},
+                    HlsCase{"red", 0xFF0000, 0.0, 0.5, 1.0}, HlsCase{"green", 0x00FF00, 1.0 / 3.0, 0.5, 1.0},
+                    HlsCase{"blue", 0x0000FF, 2.0 / 3.0, 0.5, 1.0},
+                    HlsCase{"magenta wraps to a positive hue", 0xFF00FF, 5.0 / 6.0, 0.5, 1.0},
+                    HlsCase{"light, saturation over 2-max-min", 0xFF8080, 0.0, (1.0 + 128.0 / 255.0) / 2.0,
+                            1.0}));
 
 TEST(HlsToRgb, WithoutSaturationGivesTheGreyOfTheLightness) {
     EXPECT_EQ(HlsToRgb(0.7, 0.5, 0.0), 0x7F7F7Fu); // 127.5 truncates to 127
@@ -151,6 +147,8 @@ TEST(MessageBoxes, WithoutHandlerQuestionsAnswerTheSafeWay) {
     SetPromptHandler(previous);
 }
 
-TEST(GetFreeMemory, ReportsTheSystemFigure) { EXPECT_GT(GetFreeMemory(), 0u); }
+TEST(GetFreeMemory, ReportsTheSystemFigure) {
+    EXPECT_GT(GetFreeMemory(), 0u);
+}
 
 } // namespace
