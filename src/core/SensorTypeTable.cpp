@@ -1,5 +1,7 @@
 #include "core/SensorTypeTable.h"
 
+#include "core/AppSettings.h"
+
 #include <algorithm>
 #include <numeric>
 
@@ -279,6 +281,12 @@ bool NameLess(const std::string& a, const std::string& b) {
 
 } // namespace
 
+SensorTablePreferences SensorTablePreferencesFrom(const CAppSettings& settings) {
+    return {settings.m_counterSensor, settings.m_rainUnit};
+}
+
+CSensorTypeTable::CSensorTypeTable() : CSensorTypeTable(SensorTablePreferencesFrom(AppSettings())) {}
+
 CSensorTypeTable::CSensorTypeTable(SensorTablePreferences preferences) {
     BuildSensorTypeTable(preferences);
     for (int n = 0; n <= kLastBuiltIn; ++n) {
@@ -332,6 +340,10 @@ void CSensorTypeTable::BuildSensorTypeTable(SensorTablePreferences preferences) 
         slot.idCodeLow = kUserSlotIds[i].low;
         slot.idCodeHigh = kUserSlotIds[i].high;
     }
+}
+
+void CSensorTypeTable::BuildSensorTypeTable() {
+    BuildSensorTypeTable(SensorTablePreferencesFrom(AppSettings()));
 }
 
 void CSensorTypeTable::SetResolutionTexts(int twelveBit) {

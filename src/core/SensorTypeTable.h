@@ -16,6 +16,10 @@ struct SensorTablePreferences {
     std::int16_t rainUnit = 0;
 };
 
+class CAppSettings;
+// The two preferences as the settings object holds them (m_counterSensor, m_rainUnit).
+[[nodiscard]] SensorTablePreferences SensorTablePreferencesFrom(const CAppSettings& settings);
+
 // The 61 sensor types by sensor number: 0 "Empty", 1 to 50 built in, 51 to 60 the slots of the
 // user-defined sensors. Built from constants; the counter preferences and the logger's A/D
 // resolution change some texts. Not thread-safe; the logger link owns it.
@@ -29,8 +33,10 @@ public:
     static constexpr int kLastBuiltIn = 50;
 
     // Builds the table with the preferences and sets the default range of quantity 0 of every type
-    // 0 to 50 to its display range (the other default ranges stay 0 to 0).
-    explicit CSensorTypeTable(SensorTablePreferences preferences = {});
+    // 0 to 50 to its display range (the other default ranges stay 0 to 0). Without preferences they
+    // are read from the settings object (AppSettings()).
+    CSensorTypeTable();
+    explicit CSensorTypeTable(SensorTablePreferences preferences);
     virtual ~CSensorTypeTable() = default;
     CSensorTypeTable(const CSensorTypeTable&) = default;
     CSensorTypeTable& operator=(const CSensorTypeTable&) = default;
@@ -41,6 +47,8 @@ public:
     // into the user slots keep their values. An unknown counter preference keeps type 33's names,
     // texts and range from the previous build.
     void BuildSensorTypeTable(SensorTablePreferences preferences);
+    // The same with the preferences read from the settings object, as after the Preferences dialog.
+    void BuildSensorTypeTable();
 
     // 0 restores the 10-bit resolution texts, any other value sets the 12-bit ones, with the range
     // texts of the counters (types 32 and 34, and 33 while it is the rain gauge).

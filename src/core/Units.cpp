@@ -1,5 +1,7 @@
 #include "core/Units.h"
 
+#include "core/AppSettings.h"
+
 #include <array>
 
 namespace {
@@ -99,4 +101,16 @@ std::string TemperatureUnitText(std::int16_t temperatureUnit) {
     default:
         return "\u00B0C";
     }
+}
+
+float CelsiusToUserUnit(float value, int sensorNumber) {
+    return CelsiusToUserUnit(value, sensorNumber, AppSettings().m_temperatureUnit);
+}
+
+float UserUnitToCelsius(float value, int sensorNumber) {
+    return UserUnitToCelsius(value, sensorNumber, AppSettings().m_temperatureUnit);
+}
+
+std::string TemperatureUnitText() {
+    return TemperatureUnitText(AppSettings().m_temperatureUnit);
 }

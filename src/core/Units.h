@@ -48,3 +48,9 @@ enum TemperatureUnit : std::int16_t {
 
 // "°F", "K" or "°C".
 [[nodiscard]] std::string TemperatureUnitText(std::int16_t temperatureUnit);
+
+// The same with the preference read from the settings object (AppSettings().m_temperatureUnit) at
+// every call; UI thread only.
+[[nodiscard]] float CelsiusToUserUnit(float value, int sensorNumber);
+[[nodiscard]] float UserUnitToCelsius(float value, int sensorNumber);
+[[nodiscard]] std::string TemperatureUnitText();

@@ -1,5 +1,7 @@
 #include "core/SensorTypeTable.h"
 
+#include "support/ScopedAppSettings.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -9,6 +11,10 @@
 #include <vector>
 
 namespace {
+
+// The rain gauge in millimetres; the tests give the preferences so as not to read the program's
+// settings object.
+constexpr SensorTablePreferences kNoPreferences{};
 
 TEST(SensorTypeTable, IdentificationRangesMapCodesToSensorNumbers) {
     struct Case {
@@ -20,7 +26,7 @@ TEST(SensorTypeTable, IdentificationRangesMapCodesToSensorNumbers) {
         {13, 832, 878},   {14, 0, 0},   {15, 1922, 1984}, {25, 1472, 1528}, {32, 3820, 3822}, {33, 0, 0},
         {48, 3008, 3056}, {50, 0, 0},   {51, 3200, 3255}, {56, 3514, 3564}, {60, 3735, 3817},
     };
-    const CSensorTypeTable table;
+    const CSensorTypeTable table{kNoPreferences};
     for (const Case& c : cases) {
         const SensorType& type = table.GetType(c.sensor);
         EXPECT_EQ(type.idCodeLow, c.low) << c.sensor;
@@ -29,7 +35,7 @@ TEST(SensorTypeTable, IdentificationRangesMapCodesToSensorNumbers) {
 }
 
 TEST(SensorTypeTable, NoIdentificationCodeNamesTwoTypes) {
-    const CSensorTypeTable table;
+    const CSensorTypeTable table{kNoPreferences};
     std::vector<const SensorType*> ranged;
     for (const SensorType& type : table.Types()) {
         if (type.HasIdRange()) {
@@ -61,7 +67,7 @@ TEST(SensorTypeTable, SampleFormatsAndZeroPointsFollowTheKindOfSensor) {
         {50, SampleFormat::AnalogWord, 1},   {51, SampleFormat::AnalogWord, 0},
         {60, SampleFormat::AnalogWord, 0},
     };
-    const CSensorTypeTable table;
+    const CSensorTypeTable table{kNoPreferences};
     for (const Case& c : cases) {
         EXPECT_EQ(table.GetType(c.sensor).sampleFormat, c.format) << c.sensor;
         EXPECT_EQ(table.GetType(c.sensor).zeroPoint, c.zeroPoint) << c.sensor;
@@ -110,7 +116,7 @@ TEST(SensorTypeTable, TypesCarryTheirQuantitiesAsLabelled) {
          0.0f, 0.0625f},
         {50, "Magnetic field ± 2000 gauss", 2, 1, "Magnetic", "T", 0, "±0.2T", "0.0004T", -0.2f, 0.2f},
     };
-    const CSensorTypeTable table;
+    const CSensorTypeTable table{kNoPreferences};
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.sensor << "." << c.quantity);
         const SensorType& type = table.GetType(c.sensor);
@@ -129,7 +135,7 @@ TEST(SensorTypeTable, TypesCarryTheirQuantitiesAsLabelled) {
 }
 
 TEST(SensorTypeTable, DefaultRangesAreTheDisplayRangesOfTheFirstBuiltInQuantities) {
-    const CSensorTypeTable table;
+    const CSensorTypeTable table{kNoPreferences};
     const SensorQuantity& magnetic = table.GetQuantity(50, 0);
     EXPECT_EQ(magnetic.defaultMin, -2000.0f);
     EXPECT_EQ(magnetic.defaultMax, 2000.0f);
@@ -171,7 +177,7 @@ constexpr ResolutionCase kResolutionCases[] = {
 };
 
 TEST(SensorTypeTable, ResolutionTextsFollowTheLoggersAnalogResolution) {
-    CSensorTypeTable table;
+    CSensorTypeTable table{kNoPreferences};
     for (int twelveBit : {0, 1, 7, 0}) {
         table.SetResolutionTexts(twelveBit);
         for (const ResolutionCase& c : kResolutionCases) {
@@ -185,8 +191,8 @@ TEST(SensorTypeTable, ResolutionTextsFollowTheLoggersAnalogResolution) {
 }
 
 TEST(SensorTypeTable, BackToTenBitGivesExactlyTheBuiltTexts) {
-    const CSensorTypeTable built;
-    CSensorTypeTable switched;
+    const CSensorTypeTable built{kNoPreferences};
+    CSensorTypeTable switched{kNoPreferences};
     switched.SetResolutionTexts(1);
     EXPECT_FALSE(std::equal(built.Types().begin(), built.Types().end(), switched.Types().begin()));
     switched.SetResolutionTexts(0);
@@ -260,7 +266,7 @@ TEST(SensorTypeTable, AnUnknownCounterPreferenceKeepsTheLastCounterButStillCount
 }
 
 TEST(SensorTypeTable, ARebuildSelectsOnlyTheFirstQuantityAndKeepsWhatOthersSet) {
-    CSensorTypeTable table;
+    CSensorTypeTable table{kNoPreferences};
     SensorType* rotary = table.FindType(48);
     ASSERT_NE(rotary, nullptr);
     rotary->quantities[0].selected = 0;
@@ -281,7 +287,7 @@ TEST(SensorTypeTable, ARebuildSelectsOnlyTheFirstQuantityAndKeepsWhatOthersSet) 
 }
 
 TEST(SensorTypeTable, UserDefinedSensorsFillASlotAndKeepItsIdentification) {
-    CSensorTypeTable table;
+    CSensorTypeTable table{kNoPreferences};
     ASSERT_TRUE(table.SetUserDefinedSensor(51, "Soil moisture", "%", 0.0f, 100.0f));
     const SensorType& slot = table.GetType(51);
     EXPECT_EQ(slot.name, "Soil moisture");
@@ -304,8 +310,8 @@ TEST(SensorTypeTable, UserDefinedSensorsFillASlotAndKeepItsIdentification) {
 }
 
 TEST(SensorTypeTable, SensorNumbersOutsideTheTableReadAsEmptyAndWriteNothing) {
-    CSensorTypeTable table;
-    const CSensorTypeTable untouched;
+    CSensorTypeTable table{kNoPreferences};
+    const CSensorTypeTable untouched{kNoPreferences};
     for (int n : {-1, 61, 255, 256, INT_MIN, INT_MAX}) {
         SCOPED_TRACE(n);
         EXPECT_EQ(&table.GetType(n), &table.GetType(0));
@@ -320,8 +326,19 @@ TEST(SensorTypeTable, SensorNumbersOutsideTheTableReadAsEmptyAndWriteNothing) {
     EXPECT_TRUE(std::equal(table.Types().begin(), table.Types().end(), untouched.Types().begin()));
 }
 
-TEST(SortSensorNames, SortsByNameIgnoringCaseWithEmptyFirst) {
+TEST(SensorTypeTable, TheCounterFollowsTheSettingsObjectWhenNoPreferencesAreGiven) {
+    ScopedAppSettings scoped("/nonexistent/QuarlintSettings");
+    scoped.settings.m_counterSensor = 2;
     CSensorTypeTable table;
+    EXPECT_EQ(table.GetType(33).name, "Volume");
+    scoped.settings.m_counterSensor = 0;
+    scoped.settings.m_rainUnit = 1;
+    table.BuildSensorTypeTable();
+    EXPECT_EQ(table.GetQuantity(33, 0).unit, "Inches");
+}
+
+TEST(SortSensorNames, SortsByNameIgnoringCaseWithEmptyFirst) {
+    CSensorTypeTable table{kNoPreferences};
     const char* names[] = {"b", "A", "a"};
     for (int n = 1; n <= 3; ++n) {
         table.FindType(n)->name = names[n - 1];
@@ -340,7 +357,7 @@ TEST(SortSensorNames, SortsByNameIgnoringCaseWithEmptyFirst) {
 }
 
 TEST(SortSensorNames, OrdersTheWholeTableAndNeverReachesPastIt) {
-    CSensorTypeTable table;
+    CSensorTypeTable table{kNoPreferences};
     for (int n = 51; n <= 60; ++n) {
         table.SetUserDefinedSensor(n, "user " + std::to_string(60 - n), "V", 0.0f, 1.0f);
     }

@@ -1,5 +1,7 @@
 #include "core/Units.h"
 
+#include "support/ScopedAppSettings.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -113,6 +115,18 @@ TEST(Temperature, UnitTextsNameThePreferredUnit) {
     EXPECT_EQ(TemperatureUnitText(kKelvin), "K"); // not "k", which reads as the kilo prefix
     EXPECT_EQ(TemperatureUnitText(3), "\u00B0C");
     EXPECT_EQ(TemperatureUnitText(-1), "\u00B0C");
+}
+
+TEST(Temperature, FormsWithoutAPreferenceReadTheSettingsObjectAtEveryCall) {
+    ScopedAppSettings scoped("/nonexistent/QuarlintSettings");
+    scoped.settings.m_temperatureUnit = kFahrenheit;
+    EXPECT_FLOAT_EQ(CelsiusToUserUnit(100.0f, 15), 212.0f);
+    EXPECT_FLOAT_EQ(UserUnitToCelsius(212.0f, -1), 100.0f);
+    EXPECT_EQ(TemperatureUnitText(), "\u00B0F");
+    scoped.settings.m_temperatureUnit = kKelvin;
+    EXPECT_FLOAT_EQ(CelsiusToUserUnit(0.0f, 0), 273.15f);
+    EXPECT_EQ(TemperatureUnitText(), "K");
+    EXPECT_FLOAT_EQ(CelsiusToUserUnit(20.0f, 3), 20.0f);
 }
 
 } // namespace
