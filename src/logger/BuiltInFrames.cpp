@@ -19,7 +19,9 @@ Frame BuiltInIdentifyFrame(bool handheldModel3) {
 namespace {
 
 constexpr std::uint8_t kLastSensorNumber = 60;
-constexpr std::uint16_t kTwelveBitFormat = 0x1000;
+unsigned FormatBits(const SensorType& type) {
+    return static_cast<unsigned>(type.sampleFormat);
+}
 
 bool HasSensor(std::uint8_t sensor) {
     return sensor != 0 && sensor <= kLastSensorNumber;
@@ -47,9 +49,9 @@ unsigned NumberBasedBand(std::uint8_t sensor) {
 }
 
 bool InsideIdentificationRange(unsigned code, SensorCodeTable types) {
-    return std::ranges::any_of(types.subspan(1), [code](const SensorCodeInfo& t) {
-        return !(t.idLow == 0 && t.idHigh == 0) && static_cast<int>(code) >= t.idLow &&
-               static_cast<int>(code) <= t.idHigh;
+    return std::ranges::any_of(types.subspan(1), [code](const SensorType& t) {
+        return t.HasIdRange() && static_cast<int>(code) >= t.idCodeLow &&
+               static_cast<int>(code) <= t.idCodeHigh;
     });
 }
 
@@ -81,8 +83,8 @@ void PutBigEndian32(std::uint8_t* at, std::uint32_t value) {
 
 // The midpoint of a type's identification range with its sample format; its low 12 bits are 0 when
 // the type has no range.
-unsigned RangeCode(const SensorCodeInfo& type) {
-    return static_cast<unsigned>((type.idLow + type.idHigh) / 2) | type.sampleFormat;
+unsigned RangeCode(const SensorType& type) {
+    return static_cast<unsigned>((type.idCodeLow + type.idCodeHigh) / 2) | FormatBits(type);
 }
 
 bool IsNumberBased(std::uint8_t sensor, SensorCodeTable types) {
@@ -96,7 +98,7 @@ std::uint16_t BuiltInInputCode(std::uint8_t sensor, SensorCodeTable types,
     if (!HasSensor(sensor)) {
         return kNoSensorInputCode;
     }
-    const SensorCodeInfo& type = types[sensor];
+    const SensorType& type = types[sensor];
     if (!IsNumberBased(sensor, types)) {
         return static_cast<std::uint16_t>(RangeCode(type));
     }
@@ -108,7 +110,7 @@ std::uint16_t BuiltInInputCode(std::uint8_t sensor, SensorCodeTable types,
     if (InsideIdentificationRange(value & 0x0FFF, types)) {
         value = ThroughInverseCorrection(band + 32, correction);
     }
-    return static_cast<std::uint16_t>(type.sampleFormat | (value & 0xFFFF));
+    return static_cast<std::uint16_t>(FormatBits(type) | (value & 0xFFFF));
 }
 
 BuiltInSetupFrame BuildBuiltInSetupFrame(const LoggerRequest& request, SensorCodeTable types,
@@ -155,7 +157,7 @@ BuiltInSetupFrame BuildBuiltInSetupFrame(const LoggerRequest& request, SensorCod
     const std::uint8_t sourceSensor =
         sourceIsInput ? request.sensors[static_cast<std::size_t>(request.triggerSource)] : 0;
     const bool twelveBitSource =
-        HasSensor(sourceSensor) && types[sourceSensor].sampleFormat == kTwelveBitFormat;
+        HasSensor(sourceSensor) && types[sourceSensor].sampleFormat == SampleFormat::AnalogWord;
     const auto level = static_cast<std::uint32_t>(request.triggerLevel);
     PutBigEndian32(out + 30, twelveBitSource ? level * 64u : level << 26);
     out[34] = static_cast<std::uint8_t>(request.triggerSource + 16 * request.triggerType);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/SensorTypeTable.h"
 #include "logger/Frame.h"
 #include "logger/LoggerRequest.h"
 #include "logger/RateRecord.h"
@@ -41,16 +42,9 @@ inline constexpr std::uint16_t kNoSensorInputCode = 0x0FFF;
 // The identify frame of the search: BC 9E 04 08 01, or 02 on handheld model 3.
 [[nodiscard]] Frame BuiltInIdentifyFrame(bool handheldModel3);
 
-// What the set-up frame needs of a sensor type: its identification-code range (inclusive; 0 to 0
-// when the type has none) and its sample-format code (0x1000, 0x2000, 0x3000 or 0x4000; 0 for none).
-struct SensorCodeInfo {
-    std::int16_t idLow = 0;
-    std::int16_t idHigh = 0;
-    std::uint16_t sampleFormat = 0;
-};
-inline constexpr std::size_t kSensorNumberCount = 61;
-// Indexed by sensor number 0 to 60.
-using SensorCodeTable = std::span<const SensorCodeInfo, kSensorNumberCount>;
+// The sensor types by sensor number 0 to 60 (CSensorTypeTable::Types): their identification ranges
+// and sample formats give the input codes.
+using SensorCodeTable = std::span<const SensorType, CSensorTypeTable::kTypeCount>;
 
 // The logger's reported state that the codes of sensor types without an identification range
 // depend on: while the logger does not detect sensors itself, such a code is sent through the

@@ -15,7 +15,7 @@ bool KnowsNewerCommands(const RequestContext& context) {
 }
 
 void SendFrame(RequestAttemptPlan& plan, Frame frame) {
-    plan.sender = RequestSender::Frame;
+    plan.sender = RequestSender::FixedFrame;
     plan.frame = std::move(frame);
 }
 

@@ -14,7 +14,7 @@
 // The sender the attempt runs.
 enum class RequestSender : std::uint8_t {
     None,          // nothing is written on this attempt
-    Frame,         // the plan's frame, as it stands
+    FixedFrame,    // the plan's frame, as it stands
     ExternalSetup, // the external set-up frame of the request
     BuiltInSetup,  // the built-in set-up frame of the request
     ExternalStop,  // the 99-byte stop burst, after which the parser waits for a new reply
@@ -24,7 +24,7 @@ enum class RequestSender : std::uint8_t {
 struct RequestAttemptPlan {
     std::optional<std::string> statusText; // becomes the link's status text
     RequestSender sender = RequestSender::None;
-    Frame frame;                  // for RequestSender::Frame
+    Frame frame;                  // for RequestSender::FixedFrame
     bool setRunPending = false;   // a run request waits for the logger
     bool prepareDownload = false; // the download state is made ready for the first block
     bool replyAtOnce = false;     // the request counts as answered as soon as it is sent

@@ -43,26 +43,20 @@ INSTANTIATE_TEST_SUITE_P(
                        {0xBC, 0x9E, 0x04, 0x0C, 0x1E}}),
     [](const auto& p) { return std::to_string(p.index); });
 
-// A few sensor types with the identification ranges and formats the sensor-type table gives them,
-// and sensor 16 standing for a type with a range of 100 to 200.
-std::array<SensorCodeInfo, kSensorNumberCount> FixtureTypes() {
-    std::array<SensorCodeInfo, kSensorNumberCount> t{};
-    for (std::size_t n = 1; n < t.size(); ++n) {
-        t[n].sampleFormat = 0x1000;
-    }
-    t[2] = {167, 183, 0x1000};
-    t[14] = {0, 0, 0x1000};
-    t[15] = {0, 0, 0x1000}; // as if the type had no range
-    t[16] = {100, 200, 0x1000};
-    t[22] = {0, 0, 0x3000};
-    t[25] = {1472, 1528, 0x4000};
-    t[39] = {2442, 2500, 0x1000};
-    t[40] = {0, 0, 0x1000};
-    t[41] = {2556, 2613, 0x1000};
-    return t;
+// The sensor-type table, with sensor 15 standing for a type without an identification range and
+// sensor 16 for one with a range of 100 to 200.
+CSensorTypeTable FixtureTypes() {
+    CSensorTypeTable table;
+    table.FindType(15)->idCodeLow = 0;
+    table.FindType(15)->idCodeHigh = 0;
+    table.FindType(16)->idCodeLow = 100;
+    table.FindType(16)->idCodeHigh = 200;
+    return table;
 }
 
-const auto kTypes = FixtureTypes();
+const CSensorTypeTable kTable = FixtureTypes();
+const SensorCodeTable kTypes = kTable.Types();
+
 constexpr BuiltInCorrection kDetecting{true, 1.0, 0.0};
 
 struct InputCodeCase {
@@ -89,8 +83,14 @@ INSTANTIATE_TEST_SUITE_P(
                     InputCodeCase{"sensor 15 without a range", 15, kDetecting, 0x1000 | 1920},
                     InputCodeCase{"numbers up to 14 keep their band", 14, kDetecting, 0x1000 | 14 * 64},
                     InputCodeCase{"22 to 31 shift down by two", 22, kDetecting, 0x3000 | 20 * 64},
-                    // (896 - 100) / 0.5 + 1
-                    InputCodeCase{"through the inverse correction", 14, {false, 0.5, 100.0}, 0x1000 | 1593},
+                    // (896 + 10) / 1.02 + 1
+                    InputCodeCase{"through the inverse correction", 14, {false, 1.02, -10.0}, 0x1000 | 889},
+                    // (896 - 100) / 0.5 + 1 = 1593 lies in type 26's range; (928 - 100) / 0.5 + 1 does
+                    // not, and the logger's 1657 × 0.5 + 100 still divides to 14.
+                    InputCodeCase{"a corrected code inside another range moves to the band's middle",
+                                  14,
+                                  {false, 0.5, 100.0},
+                                  0x1000 | 1657},
                     InputCodeCase{
                         "before the logger's correction is known", 14, {false, 0.0, 0.0}, 0x1000 | 14 * 64},
                     InputCodeCase{"a negative inverse gives 0", 14, {false, 1.0, 5000.0}, 0x1000}),
