@@ -1,0 +1,71 @@
+#include "logger/SampleDecoder.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+constexpr double kTimeOfFlightTick = 1.0 / 36864000.0; // 2.7126736111111112e-08 s
+constexpr double kPulleyTick = 1.0 / 18432000.0;       // 5.4253472222222225e-08 s
+constexpr double kSpeedOfSound = 342.0;                // m/s: the distance sound travels in the time
+
+std::uint32_t BigEndian32(const std::uint8_t* p) {
+    return static_cast<std::uint32_t>(p[0]) << 24 | static_cast<std::uint32_t>(p[1]) << 16 |
+           static_cast<std::uint32_t>(p[2]) << 8 | static_cast<std::uint32_t>(p[3]);
+}
+
+} // namespace
+
+std::size_t SampleFieldWidth(std::uint16_t format) {
+    switch (format) {
+    case kFormatAnalogWord:
+        return 2;
+    case kFormatPulleyPeriod:
+    case kFormatCount:
+    case kFormatTimeOfFlight:
+        return 4;
+    default:
+        return 0;
+    }
+}
+
+std::size_t SampleWidth(std::span<const std::uint16_t> channelFormats) {
+    std::size_t width = 0;
+    for (const std::uint16_t format : channelFormats.first(std::min<std::size_t>(channelFormats.size(), 8))) {
+        width += SampleFieldWidth(format);
+    }
+    return width;
+}
+
+std::size_t DecodeSampleFields(std::span<const std::uint8_t> buffer,
+                               std::span<const std::uint16_t> channelFormats, double gain, double offset,
+                               std::array<double, 8>& decoded) {
+    const auto formats = channelFormats.first(std::min<std::size_t>(channelFormats.size(), decoded.size()));
+    if (buffer.size() < SampleWidth(formats)) {
+        return 0;
+    }
+    std::size_t position = 0;
+    for (std::size_t k = 0; k < formats.size(); ++k) {
+        const std::uint8_t* field = buffer.data() + position;
+        switch (formats[k]) {
+        case kFormatAnalogWord: {
+            const int raw = (field[0] << 8 | field[1]) & 0x0FFF;
+            decoded[k] = std::trunc(raw * gain + offset);
+            break;
+        }
+        case kFormatCount:
+            decoded[k] = static_cast<std::int32_t>(BigEndian32(field));
+            break;
+        case kFormatTimeOfFlight:
+            decoded[k] = BigEndian32(field) * kTimeOfFlightTick * kSpeedOfSound;
+            break;
+        case kFormatPulleyPeriod:
+            decoded[k] = (BigEndian32(field) & 0xFFFFFFF0u) * kPulleyTick;
+            break;
+        default:
+            break;
+        }
+        position += SampleFieldWidth(formats[k]);
+    }
+    return position;
+}
