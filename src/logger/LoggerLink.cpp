@@ -51,7 +51,3 @@ bool CLoggerLink::WriteFrame(std::span<const std::uint8_t> frame) {
     }
     return true;
 }
-
-int GetContinuousSamplesValue() {
-    return IsOnHandheld() ? 0 : 89;
-}

@@ -263,7 +263,3 @@ private:
     [[nodiscard]] bool IsGenuineHeaderAhead(int n) const;
     void SendIdentifyFrame();
 };
-
-// The samples value that means continuous recording: 0 on the handheld with the built-in logger, 89
-// for the external logger.
-[[nodiscard]] int GetContinuousSamplesValue();

@@ -2,6 +2,7 @@
 #include "logger/LoggerLink.h"
 
 #include "core/PlatformHelpers.h"
+#include "core/SamplingRates.h"
 
 namespace {
 
