@@ -1,4 +1,6 @@
+#include "core/AppSettings.h"
 #include "core/ui/MainFrame.h"
+#include "platform/DebugOutput.h"
 #include "platform/ui/QtPromptHandler.h"
 
 #include <QApplication>
@@ -12,7 +14,14 @@ int main(int argc, char* argv[]) {
     QApplication::setApplicationName("Quarlint");
 
     CQtPromptHandler prompts;
+    if (const auto loaded = AppSettings().LoadSettings(); !loaded.ok()) {
+        DebugOutput(loaded.error() + "\n");
+    }
     CMainFrame frame;
     frame.show();
-    return app.exec();
+    const int exitCode = app.exec();
+    if (const Status saved = AppSettings().SaveSettings(); !saved.ok()) {
+        DebugOutput(saved.error() + "\n");
+    }
+    return exitCode;
 }

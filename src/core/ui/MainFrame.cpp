@@ -1,8 +1,11 @@
 #include "core/ui/MainFrame.h"
 
+#include "core/AppSettings.h"
+#include "core/ui/PreferencesDialog.h"
 #include "core/ui/UiHelpers.h"
 
 #include <QLabel>
+#include <QMenuBar>
 #include <QStatusBar>
 
 CMainFrame::CMainFrame(QWidget* parent) : QMainWindow(parent) {
@@ -12,6 +15,11 @@ CMainFrame::CMainFrame(QWidget* parent) : QMainWindow(parent) {
         m_statusPanes[pane] = new QLabel(this);
         statusBar()->addWidget(m_statusPanes[pane], pane == 0 ? 1 : 0);
     }
+    QMenu* logger = menuBar()->addMenu("Logger");
+    logger->addAction("Preferences", this, [this] {
+        CPreferencesDialog dialog(AppSettings(), this);
+        dialog.exec();
+    });
     SetMainWindow(this);
 }
 
