@@ -25,6 +25,9 @@ CLoggerLink::~CLoggerLink() {
     if (m_port->IsOpen()) {
         m_port->Connect(false);
     }
+    if (m_bridgeWasActive != 0) {
+        m_bridge->Notify(true);
+    }
 }
 
 ILinkHost& CLoggerLink::Host() const {

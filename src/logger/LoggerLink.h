@@ -6,6 +6,7 @@
 #include "logger/StatusInfo.h"
 #include "platform/Clock.h"
 #include "platform/GpoDriver.h"
+#include "platform/UsbBridgeService.h"
 
 #include <array>
 #include <cstddef>
@@ -108,6 +109,19 @@ public:
     // readings (a warning when they are out of tolerance), and the answered state of the search.
     void ApplyBuiltInLoggerInfo(std::span<const std::uint8_t> body);
 
+    // --- Power and the USB-to-serial bridge ---
+
+    // The logger's power and output lines.
+    [[nodiscard]] CLoggerPower& Power() { return m_power; }
+    // The bridge service (not owned; the application's own by default). The document's reset
+    // records that the service held the line at start; the destructor then gives the line back.
+    void SetBridgeService(IUsbBridgeService& bridge) { m_bridge = &bridge; }
+    void SetBridgeWasActive() { m_bridgeWasActive = 1; }
+    [[nodiscard]] bool BridgeWasActive() const { return m_bridgeWasActive != 0; }
+    // The document that receives the link's notices (it must outlive the link); StartDetection
+    // sets it too.
+    void SetDocument(ILinkHost& document) { m_pDocument = &document; }
+
     // --- Accessors ---
     [[nodiscard]] std::uint8_t GetLoggerModel() const { return m_status.m_loggerModel; }
     [[nodiscard]] int GetChannelCount() const { return m_status.m_channelCount; }
@@ -194,6 +208,7 @@ protected:
     std::unique_ptr<CSerialPort> m_port;
     CLoggerPower m_power;
     ILinkHost* m_pDocument = nullptr;
+    IUsbBridgeService* m_bridge = &SystemUsbBridgeService();
 
     StatusInfo m_status;
     std::string m_statusText;

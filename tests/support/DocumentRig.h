@@ -1,0 +1,122 @@
+#pragma once
+
+#include "core/AppSettings.h"
+#include "core/MainFrameBase.h"
+#include "core/QuarlintDoc.h"
+#include "platform/PowerNotifications.h"
+#include "platform/UsbBridgeService.h"
+#include "sensors/SensorDialogs.h"
+#include "support/FakeClock.h"
+#include "support/RecordingGpo.h"
+#include "support/TempDir.h"
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+// A bridge service whose activation and write result the test chooses; it records each message.
+class FakeUsbBridge final : public IUsbBridgeService {
+public:
+    [[nodiscard]] bool IsActive() override { return active; }
+    bool Notify(bool resume) override {
+        messages.push_back(BridgeMessage(resume));
+        return writeSucceeds;
+    }
+    bool active = false;
+    bool writeSucceeds = true;
+    std::vector<std::uint32_t> messages;
+};
+
+// Resume notifications that the test fires by hand.
+class FakePowerNotifications final : public IPowerNotifications {
+public:
+    bool Start(std::function<void()> onResume) override {
+        handler = std::move(onResume);
+        return true;
+    }
+    void Stop() override {
+        handler = nullptr;
+        ++stops;
+        if (onStop) {
+            onStop();
+        }
+    }
+    void Resume() {
+        if (handler) {
+            handler();
+        }
+    }
+    std::function<void()> handler;
+    std::function<void()> onStop;
+    int stops = 0;
+};
+
+// Sensor dialogs whose Setup sheet reports its destruction into a shared log.
+class LoggingSensorDialogs final : public CSensorDialogs {
+public:
+    class Sheet final : public SetupDialogBase {
+    public:
+        Sheet(const std::string& caption, int page, std::vector<std::string>& log)
+            : SetupDialogBase(caption, page), m_log(log) {}
+        ~Sheet() override { m_log.push_back("setup sheet deleted"); }
+
+    private:
+        std::vector<std::string>& m_log;
+    };
+
+    explicit LoggingSensorDialogs(std::vector<std::string>& log) : m_log(log) {}
+    [[nodiscard]] std::unique_ptr<SetupDialogBase> MakeSetupSheet(const std::string& caption,
+                                                                  int page) override {
+        return std::make_unique<Sheet>(caption, page, m_log);
+    }
+
+private:
+    std::vector<std::string>& m_log;
+};
+
+// Everything a document is built with, as fakes, with the settings file in a fresh folder. Make()
+// builds the document; Reset() builds it and runs its reset to the end on the fake clock.
+struct DocumentRig {
+    DocumentRig() : settings(folder.File("QuarlintSettings")), gpo(clock) {}
+
+    [[nodiscard]] DocumentServices Services() {
+        DocumentServices services;
+        services.clock = &clock;
+        services.settings = &settings;
+        services.gpo = &gpo;
+        services.bridge = &bridge;
+        services.power = &power;
+        services.sensorDialogs = &dialogs;
+        services.frame = &frame;
+        return services;
+    }
+    CQuarlintDoc& Make() {
+        doc = std::make_unique<CQuarlintDoc>(Services());
+        return *doc;
+    }
+    CQuarlintDoc& Reset() {
+        Make();
+        doc->OnNewDocument();
+        RunFor(10000);
+        return *doc;
+    }
+    // Moves the clock on in 10 ms steps, polling the document's timed steps at each.
+    void RunFor(std::uint64_t ms) {
+        for (std::uint64_t t = 0; t < ms; t += 10) {
+            clock.Advance(10);
+            doc->PollTimedSteps();
+        }
+    }
+
+    TempDir folder;
+    FakeClock clock{0};
+    CAppSettings settings;
+    RecordingGpo gpo;
+    FakeUsbBridge bridge;
+    FakePowerNotifications power;
+    std::vector<std::string> log;
+    LoggingSensorDialogs dialogs{log};
+    CMainFrameBase frame;
+    std::unique_ptr<CQuarlintDoc> doc;
+};
