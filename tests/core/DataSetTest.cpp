@@ -88,7 +88,7 @@ INSTANTIATE_TEST_SUITE_P(
         GrowthCase{"a negative index is ignored", true, {0}, {1}, true, -1, 9, {0}, {1}},
         GrowthCase{"a data set without arrays gets both", false, {}, {}, true, 2, 4, {0, 1, 2}, {M, M, 4}}));
 
-TEST(ArrayGrowth, AppendingAPointSharesTheArraysWithWhoeverFillsThem) {
+TEST(ArraySharing, AppendingAPointSharesTheArraysWithWhoeverFillsThem) {
     FloatArrayPtr x = MakeFloatArray();
     FloatArrayPtr y = MakeFloatArray();
     CDataSeries series;
@@ -129,7 +129,7 @@ INSTANTIATE_TEST_SUITE_P(
         ReadCase{"past the end, unscaled", kPrefixMilli, {1.0f}, 1, M},
         ReadCase{"below 0, unscaled", kPrefixMilli, {1.0f}, -1, M}));
 
-TEST(ElementRead, XOutsideTheArrayIsTheMissingValue) {
+TEST(ElementReadX, XOutsideTheArrayIsTheMissingValue) {
     const auto series = MakeSeries({3.0f}, {1.0f});
     EXPECT_EQ(series->GetX(0), 3.0f);
     EXPECT_EQ(series->GetX(1), M);
