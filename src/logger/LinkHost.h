@@ -35,6 +35,20 @@ public:
     // Shows the graph's busy sign during a run too fast to draw live.
     virtual void DrawBusyIcon() {}
 
+    // A set-up went to the logger at a rate other than manual: the X axis is no longer entered by
+    // hand.
+    virtual void ClearManualXAxis() {}
+    // The built-in logger got the document's set-up: the settings keep it and are written.
+    virtual void SaveSetupToSettings() {}
+    // The logger confirmed a set-up while the document previews: the preview run starts.
+    virtual void StartRunChecked() {}
+    // The experiment chooser: experiment holds the logger's experiment count on entry and the chosen
+    // experiment (from 1) after OK. False on Cancel.
+    virtual bool SelectExperiment(int& /*experiment*/) { return false; }
+    // The averaging dialog: level holds the logger's value on entry and the chosen one after OK.
+    virtual bool ChooseAveraging(int& /*level*/) { return false; }
+
+    [[nodiscard]] virtual bool IsPreview() const { return false; }
     // The document's run flag.
     [[nodiscard]] virtual bool IsRunning() const { return false; }
     [[nodiscard]] virtual bool IsSetupSheetVisible() const { return false; }

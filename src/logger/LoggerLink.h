@@ -1,12 +1,18 @@
 #pragma once
 
+#include "core/SensorTypeTable.h"
 #include "logger/LinkHost.h"
 #include "logger/LoggerPower.h"
+#include "logger/LoggerRequest.h"
+#include "logger/RateRecord.h"
+#include "logger/RequestPlan.h"
+#include "logger/RequestQueue.h"
 #include "logger/SerialPort.h"
 #include "logger/StatusInfo.h"
 #include "platform/Clock.h"
 #include "platform/GpoDriver.h"
 #include "platform/UsbBridgeService.h"
+#include "platform/WallClock.h"
 
 #include <array>
 #include <cstddef>
@@ -29,7 +35,7 @@
 //
 // The parser's calls into decoders, the request queue and the run and download logic are the
 // virtual receive hooks below; a hook's default does nothing beyond keeping the parser in step.
-class CLoggerLink {
+class CLoggerLink : private IRequestDispatch {
 public:
     static constexpr std::uint32_t kRingSize = 132000;
     static constexpr int kMaxIdentifyAttempts = 15;
@@ -136,7 +142,47 @@ public:
     [[nodiscard]] const StatusInfo& GetStatus() const { return m_status; }
     [[nodiscard]] std::int16_t GetParserState() const { return m_parserState; }
     [[nodiscard]] std::int16_t GetExpectedBytes() const { return m_expectedBytes; }
-    [[nodiscard]] bool IsReplyReceived() const { return m_replyReceived != 0; }
+    [[nodiscard]] bool IsReplyReceived() const { return m_queue.ReplyReceived(); }
+
+    // --- Request queue ---
+    // Everything the program asks of the logger, but the search's identify frames and the status
+    // query, goes through one queue. Each Queue... appends one request; the caller then starts the
+    // queue. Timer 3 calls ProcessRequestQueue every 300 ms: the head is sent up to 7 times until the
+    // logger answers and dropped on the 8th tick, with the request's status text in the status bar.
+    void QueueRun();
+    void QueueRequest2();
+    void QueueSetup(const SetupArguments& setup);
+    void QueueDownload();
+    void QueueStop();
+    void QueueClearMemory();
+    void QueueGetExperimentCount();
+    void QueueSelectiveDownload(std::uint8_t experimentNumber);
+    void QueueSetAutoDetect(int flag);
+    void QueueGetTimingParameters();
+    void QueueSetTimingParameters(const std::array<std::uint8_t, 4>& parameters);
+    void QueueTimingRun();
+    // Only while a channel is active.
+    void QueueGetLiveValues();
+    void QueueGetAveraging();
+    // Sends the averaging value the link holds when the request goes out.
+    void QueueSetAveraging();
+    void QueueManualSample();
+    void QueueSetBuiltInAutoDetect(int flag);
+    void StartRequestQueue();
+    void ProcessRequestQueue();
+    // The experiment chooser after the logger reported its experiment count, and the averaging
+    // dialog after it reported its averaging value; each queues its result.
+    void SelectExperimentToDownload();
+    void EditAveraging();
+    // The status request of the dialect in use (EB 92 F0, or BC 9E 03 04 once the built-in logger
+    // has identified itself); nothing while not connected.
+    void SendStatusRequest();
+    [[nodiscard]] const CRequestQueue& GetRequestQueue() const { return m_queue; }
+    [[nodiscard]] bool IsRunPending() const { return m_runPending != 0; }
+    // The clock whose local time the external set-up frame carries; the system's by default.
+    void SetWallClock(const IWallClock& clock) { m_wallClock = &clock; }
+    [[nodiscard]] CSensorTypeTable& GetSensorTypes() { return m_sensorTypes; }
+    [[nodiscard]] const RateRecord& GetCurrentRate() const { return m_currentRate; }
     [[nodiscard]] const std::string& GetLoggerText() const { return m_loggerText; }
     [[nodiscard]] std::int16_t GetExperimentCount() const { return m_experimentCount; }
 
@@ -187,19 +233,24 @@ protected:
     virtual void RecordLoggerFound();
 
     // The request queue as the parser and the search use it.
-    [[nodiscard]] virtual int CurrentRequestCode() const;
+    [[nodiscard]] int CurrentRequestCode() const;
     // The on/off argument of the current request (auto-detect).
-    [[nodiscard]] virtual int CurrentRequestFlag() const;
-    virtual void QueueRun();
-    virtual void QueueDownload();
-    virtual void QueueClearMemory();
-    virtual void QueueSetAutoDetect(int flag);
-    virtual void StartRequestQueue();
-    virtual void SelectExperimentToDownload();
-    virtual void EditAveraging();
-    virtual void SendStatusRequest();
+    [[nodiscard]] int CurrentRequestFlag() const;
+    // The first attempt of a download: the receive watchdog and the transfer's flags start afresh.
+    virtual void PrepareDownload();
 
-    void MarkReply() { m_replyReceived = 1; }
+    void MarkReply() { m_queue.MarkReplyReceived(); }
+
+    // --- Senders ---
+    // Each writes its whole frame in one write, and nothing while the link is not connected; false
+    // when nothing went out.
+    bool SendBytes(std::span<const std::uint8_t> frame);
+    // The external set-up frame with the local time; false also when a value is out of range.
+    bool SendSetup(const LoggerRequest& request);
+    // The built-in set-up frame; its rate record becomes current and the settings keep the set-up.
+    bool SendBuiltInSetup(const LoggerRequest& request);
+    // The external stop burst; the parser then waits for a fresh reply.
+    bool SendStop();
     // The host given to StartDetection, or one that does nothing before it.
     [[nodiscard]] ILinkHost& Host() const;
 
@@ -223,16 +274,22 @@ protected:
     std::int32_t m_liveSetupStage = 0;
 
     // Request queue and transfers.
+    CRequestQueue m_queue;
+    const IWallClock* m_wallClock = &SystemWallClock();
     std::int32_t m_busy = 0;
     std::int32_t m_runPending = 0;
-    std::int32_t m_replyReceived = 0;
     std::int32_t m_stopSent = 0;
     std::int32_t m_downloading = 0;
     std::int32_t m_selectiveArmed = 0;
     std::int16_t m_experimentCount = 0; // the logger's experiment count; -1 after StartDetection
 
+    // Sensor types and the built-in logger's rate record in effect.
+    CSensorTypeTable m_sensorTypes;
+    RateRecord m_currentRate;
+
     // Runs and live values.
     std::int32_t m_fastRun = 0;
+    std::int32_t m_frameCounter = 0; // -1 before a timing run's first result
     std::int32_t m_runArraysFresh = 1;
     std::int16_t m_runPlotCount = 0;
     std::int32_t m_builtInExperimentIndex = 0;
@@ -258,6 +315,12 @@ protected:
     std::uint64_t m_parserPausedUntilMs = 0;
 
 private:
+    // The request queue's calls on a tick.
+    void DispatchRequest(const LoggerRequest& request, std::uint8_t attempt) override;
+    void ShowStatusText() override;
+    void OnRequestTimedOut(const LoggerRequest& current) override;
+    void RunSender(const RequestAttemptPlan& plan, const LoggerRequest& request);
+
     enum class Step { Continue, Return };
     Step RunParserState();
     Step ExternalHeaderByte(std::uint8_t wanted, std::int16_t next);

@@ -1,3 +1,5 @@
+#include "logger/BuiltInFrames.h"
+#include "logger/ExternalFrames.h"
 #include "logger/LinkGuard.h"
 #include "logger/LoggerLink.h"
 
@@ -6,9 +8,6 @@
 
 namespace {
 
-constexpr std::uint8_t kExternalIdentify[] = {0xEB, 0x92, 0xF0};
-constexpr std::uint8_t kBuiltInIdentify[] = {0xBC, 0x9E, 0x04, 0x08, 0x01};
-constexpr std::uint8_t kBuiltInIdentifyModel3[] = {0xBC, 0x9E, 0x04, 0x08, 0x02};
 constexpr std::uint32_t kBuiltInBaudRate = 57600;
 
 } // namespace
@@ -113,13 +112,8 @@ void CLoggerLink::ConnectionTick() {
 }
 
 void CLoggerLink::SendIdentifyFrame() {
-    if (!IsOnHandheld()) {
-        WriteFrame(kExternalIdentify);
-    } else if (IsHandheldModel3()) {
-        WriteFrame(kBuiltInIdentifyModel3);
-    } else {
-        WriteFrame(kBuiltInIdentify);
-    }
+    WriteFrame(IsOnHandheld() ? BuiltInIdentifyFrame(IsHandheldModel3())
+                              : ExternalFrame(ExternalCommand::Identify));
 }
 
 void CLoggerLink::ResetTick() {

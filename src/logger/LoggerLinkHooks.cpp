@@ -30,22 +30,11 @@ void CLoggerLink::ReceiveBuiltInChunk() {
 
 void CLoggerLink::EndBuiltInRun() {}
 void CLoggerLink::SetLoggerClockToNow() {}
-void CLoggerLink::OnSetupEcho() {}
 void CLoggerLink::ResetDownloadCounters() {}
 void CLoggerLink::ResetTransferFields() {}
 void CLoggerLink::RecordLoggerFound() {}
 
-int CLoggerLink::CurrentRequestCode() const {
-    return 0;
+void CLoggerLink::PrepareDownload() {
+    m_downloading = 1;
+    m_stopSent = 0;
 }
-int CLoggerLink::CurrentRequestFlag() const {
-    return 0;
-}
-void CLoggerLink::QueueRun() {}
-void CLoggerLink::QueueDownload() {}
-void CLoggerLink::QueueClearMemory() {}
-void CLoggerLink::QueueSetAutoDetect(int) {}
-void CLoggerLink::StartRequestQueue() {}
-void CLoggerLink::SelectExperimentToDownload() {}
-void CLoggerLink::EditAveraging() {}
-void CLoggerLink::SendStatusRequest() {}

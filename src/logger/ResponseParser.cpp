@@ -388,7 +388,7 @@ CLoggerLink::Step CLoggerLink::ExternalTail() {
         m_experimentCount = (*bytes)[0];
         m_selectiveArmed = 1;
         SetParser(kExternalStart, 1);
-        if (m_replyReceived == 0) {
+        if (!IsReplyReceived()) {
             MarkReply();
             SelectExperimentToDownload();
         }
@@ -396,7 +396,7 @@ CLoggerLink::Step CLoggerLink::ExternalTail() {
     case 10:
         m_autoDetectAnswer = (*bytes)[0];
         SetParser(kExternalStart, 1);
-        if (m_replyReceived == 0) {
+        if (!IsReplyReceived()) {
             QueueSetAutoDetect(m_autoDetectWanted);
             MarkReply();
         }
@@ -419,7 +419,7 @@ CLoggerLink::Step CLoggerLink::ExternalTail() {
     case 14:
         m_averaging = (*bytes)[0];
         SetParser(kExternalStart, 1);
-        if (m_replyReceived == 0) {
+        if (!IsReplyReceived()) {
             MarkReply();
             EditAveraging();
         }

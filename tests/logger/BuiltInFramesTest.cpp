@@ -1,5 +1,7 @@
 #include "logger/BuiltInFrames.h"
 
+#include "support/CaseName.h"
+
 #include <gtest/gtest.h>
 
 #include <array>
@@ -41,7 +43,7 @@ INSTANTIATE_TEST_SUITE_P(
         FixedFrameCase{"timing parameter",
                        BuiltInFrame(BuiltInCommand::TimingParameter, 30),
                        {0xBC, 0x9E, 0x04, 0x0C, 0x1E}}),
-    [](const auto& p) { return std::to_string(p.index); });
+    CaseName());
 
 // The sensor-type table, with sensor 15 standing for a type without an identification range and
 // sensor 16 for one with a range of 100 to 200.
@@ -94,7 +96,7 @@ INSTANTIATE_TEST_SUITE_P(
                     InputCodeCase{
                         "before the logger's correction is known", 14, {false, 0.0, 0.0}, 0x1000 | 14 * 64},
                     InputCodeCase{"a negative inverse gives 0", 14, {false, 1.0, 5000.0}, 0x1000}),
-    [](const auto& p) { return std::to_string(p.index); });
+    CaseName());
 
 TEST(BuiltInInputCode, StaysClearOfOtherTypesRanges) {
     // Sensor 40's band starts at 39 × 64 = 2496, inside type 39's range: the logger would report type
@@ -218,7 +220,7 @@ INSTANTIATE_TEST_SUITE_P(
         SetupCase{"52000 fits", SetupRequest({2}, 2, 52000), 17u,
                   ExpectedSetup(0x00, {kType2, kNone, kNone, kNone, kNone, kNone, kNone, kNone},
                                 {5, 594, 57599, 0, 2}, 52000, 2, 0, 0x00)}),
-    [](const auto& p) { return std::to_string(p.index); });
+    CaseName());
 
 struct RateCase {
     int rateCode;

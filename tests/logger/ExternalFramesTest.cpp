@@ -1,5 +1,7 @@
 #include "logger/ExternalFrames.h"
 
+#include "support/CaseName.h"
+
 #include <gtest/gtest.h>
 
 #include <array>
@@ -45,7 +47,7 @@ INSTANTIATE_TEST_SUITE_P(
                     FixedFrameCase{"get timing parameters", ExternalCommand::GetTimingParameters, 0x61},
                     FixedFrameCase{"timing run", ExternalCommand::TimingRun, 0x63},
                     FixedFrameCase{"get averaging", ExternalCommand::GetAveraging, 0x95}),
-    [](const auto& p) { return std::to_string(p.index); });
+    CaseName());
 
 TEST(ExternalParameterFrames, CarryTheirParameterBytesAfterTheCommand) {
     EXPECT_EQ(ExternalFrame(ExternalCommand::SelectiveDownload, 3), (Bytes{0xEB, 0x92, 0x5A, 0x03}));
@@ -162,7 +164,7 @@ INSTANTIATE_TEST_SUITE_P(
             Concat({{0xEB, 0x92, 0x0F, 0x01, 0x02}, {0x04, 0x03, 0, 0, 0}, {0x01, 0x00}, kSundayBinary})},
         SetupCase{"no inputs", SetupRequest(0, {}), 7,
                   Concat({{0xEB, 0x92, 0x0F, 0x00}, {0x04, 0x03, 0, 0, 0}, {0x00, 0x00}, kSundayBcd})}),
-    [](const auto& p) { return std::to_string(p.index); });
+    CaseName());
 
 TEST(ExternalSetup, WeekdayIsCountedFromSundayAsOne) {
     const LocalClockReading saturday{
@@ -200,7 +202,7 @@ INSTANTIATE_TEST_SUITE_P(
                     RejectCase{"negative trigger source", WithSource(-1)},
                     RejectCase{"more inputs than the request holds", SetupRequest(9, {5})},
                     RejectCase{"negative input count", SetupRequest(-1, {5})}),
-    [](const auto& p) { return std::to_string(p.index); });
+    CaseName());
 
 struct UserSensorCase {
     const char* name;
@@ -260,6 +262,6 @@ INSTANTIATE_TEST_SUITE_P(
                                            Bytes(11, ' '),
                                            {0x08, 0x00, 0xFF, 0x00, 0x00},
                                            {' ', ' ', 0x00, 0x00}})}),
-    [](const auto& p) { return std::to_string(p.index); });
+    CaseName());
 
 } // namespace

@@ -3,6 +3,8 @@
 #include "logger/BuiltInFrames.h"
 #include "logger/ExternalFrames.h"
 
+#include "support/CaseName.h"
+
 #include <gtest/gtest.h>
 
 #include <optional>
@@ -251,7 +253,7 @@ INSTANTIATE_TEST_SUITE_P(
                  {0xBC, 0x9E, 0x04, 0x0A, 0x00},
                  S::FixedFrame},
         PlanCase{"unused code", Code(RequestCode::None), kExternal, std::nullopt, S::None, {}, S::None}),
-    [](const auto& p) { return std::to_string(p.index); });
+    CaseName());
 
 TEST(RequestPlan, ARunAtTheManualRateCountsAsAnsweredOnceSent) {
     RequestContext manual = kExternal;

@@ -1,0 +1,350 @@
+#include "logger/LoggerLink.h"
+
+#include "logger/BuiltInFrames.h"
+#include "logger/ExternalFrames.h"
+#include "support/FakeClock.h"
+#include "support/FakeLinkHost.h"
+#include "support/FakeSerialPort.h"
+#include "support/FakeWallClock.h"
+#include "support/ScopedEnv.h"
+#include "support/TimerLoop.h"
+
+#include "core/PlatformHelpers.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace {
+
+using Bytes = std::vector<std::uint8_t>;
+
+// The link with the few levers a queue test needs: a logger that has answered, the status fields
+// its replies would set, and the parser's marking of a reply.
+class QueueLink : public CLoggerLink {
+public:
+    using CLoggerLink::CLoggerLink;
+    void MakeConnected() { m_connected = 1; }
+    StatusInfo& Status() { return m_status; }
+    void SetBusy(bool busy) { m_busy = busy ? 1 : 0; }
+    void SetAveraging(std::uint8_t value) { m_averaging = value; }
+    void SetExperimentCount(std::int16_t count) { m_experimentCount = count; }
+    void EchoSetup() { OnSetupEcho(); }
+    void AnswerCurrentRequest() { MarkReply(); }
+};
+
+constexpr LocalClockReading kNow{
+    .year = 2025, .month = 3, .day = 9, .hour = 14, .minute = 5, .second = 30, .weekday = 0};
+
+// A link on a fake port with timer 3 on a fake clock. The handheld model is read when the link is
+// made; the flags are read again afterwards for the tests that follow.
+class LinkQueueTest : public testing::Test {
+protected:
+    explicit LinkQueueTest(const char* handheldModel = "15")
+        : m_model("QUARLINT_HANDHELD_MODEL", handheldModel) {
+        auto port = std::make_unique<FakeSerialPort>();
+        m_port = port.get();
+        m_port->clock = &m_clock;
+        m_link = std::make_unique<QueueLink>(m_clock, m_gpo, std::move(port));
+        m_link->SetWallClock(m_wall);
+        m_link->StartDetection(m_host);
+        m_link->MakeConnected();
+        // A model-7 logger that last reported one sample a second.
+        m_link->Status().m_loggerModel = 7;
+        m_link->Status().m_rateCode = 4;
+        m_loop.Add(300, [this] { m_link->ProcessRequestQueue(); });
+    }
+    ~LinkQueueTest() override {
+        m_link.reset();
+        DetectHandheldModel();
+    }
+
+    QueueLink& Link() { return *m_link; }
+    std::vector<Bytes>& Writes() { return m_port->writes; }
+    void RunFor(std::uint64_t ms) { m_loop.RunFor(ms); }
+    std::uint64_t Start() const { return m_startMs; }
+
+    ScopedEnv m_model;
+    FakeClock m_clock;
+    FakeWallClock m_wall{kNow};
+    CGpoStandIn m_gpo;
+    FakeLinkHost m_host;
+    FakeSerialPort* m_port = nullptr;
+    std::unique_ptr<QueueLink> m_link;
+    TimerLoop m_loop{m_clock};
+    std::uint64_t m_startMs = m_clock.NowMs();
+};
+
+SetupArguments SetupOnInputs1And3(std::uint16_t rate = 4) {
+    SetupArguments a;
+    a.inputCount = 8;
+    a.sensors = {5, 0, 9, 0, 0, 0, 0, 0};
+    a.rateCode = rate;
+    a.samplesIndex = 3;
+    return a;
+}
+
+// The logger's status after it took SetupOnInputs1And3.
+void ReportSetupOnInputs1And3(StatusInfo& s) {
+    s.m_inputSensors = {5, 0, 9, 0, 0, 0, 0, 0};
+    s.m_inputsUsed = 2;
+    s.m_rateCode = 4;
+    s.m_samples = 100;
+    s.m_echoedCommand = 0x0F;
+}
+
+TEST_F(LinkQueueTest, SendsTheSetupSevenTimes300msApartAndDropsItOnTheEighthTick) {
+    Link().QueueSetup(SetupOnInputs1And3());
+    Link().StartRequestQueue();
+    RunFor(2400);
+
+    // EB 92 0F, 2 used, the eight sensors, rate 4, 100 samples (index 3), no trigger, mode 0, 0,
+    // and the clock of Sunday 9 March 2025, 14:05:30.
+    const Bytes expected{0xEB, 0x92, 0x0F, 0x02, 5,    0,    9,    0,    0,    0,    0,    0,    0x04,
+                         0x03, 0,    0,    0,    0x00, 0x00, 0x30, 0x05, 0x14, 0x01, 0x09, 0x03, 0x25};
+    ASSERT_EQ(Writes().size(), 7u);
+    for (std::size_t i = 0; i < Writes().size(); ++i) {
+        EXPECT_EQ(Writes()[i], expected) << "attempt " << i + 1;
+        EXPECT_EQ(m_port->writeTimesMs[i], Start() + 300 * (i + 1)) << "attempt " << i + 1;
+    }
+    // The text on every attempt, and once more when the queue runs empty.
+    EXPECT_EQ(m_host.statusTexts, std::vector<std::string>(8, "Setup Logger"));
+    EXPECT_TRUE(Link().GetRequestQueue().TimedOut());
+    EXPECT_FALSE(Link().GetRequestQueue().IsActive());
+
+    RunFor(3000);
+    EXPECT_EQ(Writes().size(), 7u);
+}
+
+TEST_F(LinkQueueTest, AConfirmingEchoEndsTheSetupAndAnUnconfirmedOneHasItSentAgain) {
+    Link().QueueSetup(SetupOnInputs1And3());
+    Link().StartRequestQueue();
+    RunFor(300);
+    ASSERT_EQ(Writes().size(), 1u);
+
+    // The logger reports another sensor on input 3: not confirmed, sent again.
+    ReportSetupOnInputs1And3(Link().Status());
+    Link().Status().m_inputSensors[2] = 8;
+    Link().EchoSetup();
+    RunFor(300);
+    EXPECT_EQ(Writes().size(), 2u);
+
+    ReportSetupOnInputs1And3(Link().Status());
+    Link().EchoSetup();
+    RunFor(300);
+    EXPECT_EQ(Writes().size(), 2u);
+    EXPECT_FALSE(Link().GetRequestQueue().TimedOut());
+    EXPECT_FALSE(Link().GetRequestQueue().IsActive());
+    RunFor(3000);
+    EXPECT_EQ(Writes().size(), 2u);
+}
+
+TEST_F(LinkQueueTest, OnlyAConfirmedSetupStartsThePreviewRun) {
+    m_host.preview = true;
+    Link().QueueSetup(SetupOnInputs1And3());
+    Link().StartRequestQueue();
+    RunFor(300);
+    ReportSetupOnInputs1And3(Link().Status());
+    Link().Status().m_rateCode = 5;
+    Link().EchoSetup();
+    EXPECT_EQ(m_host.previewStarts, 0);
+    Link().Status().m_rateCode = 4;
+    Link().EchoSetup();
+    EXPECT_EQ(m_host.previewStarts, 1);
+}
+
+TEST_F(LinkQueueTest, ARequestQueuedWhileOneIsPendingGoesOutOnceTheFirstIsAnswered) {
+    Link().QueueSetup(SetupOnInputs1And3());
+    Link().StartRequestQueue();
+    RunFor(600);
+    Link().QueueRun();
+    Link().StartRequestQueue();
+    RunFor(300);
+    ASSERT_EQ(Writes().size(), 3u);
+    EXPECT_EQ(Writes()[2][2], 0x0F);
+
+    ReportSetupOnInputs1And3(Link().Status());
+    Link().EchoSetup();
+    RunFor(300); // drops the answered set-up
+    RunFor(300);
+    ASSERT_EQ(Writes().size(), 4u);
+    EXPECT_EQ(Writes()[3], (Bytes{0xEB, 0x92, 0xAA}));
+    EXPECT_EQ(m_host.statusTexts.back(), "Run");
+    EXPECT_TRUE(Link().IsRunPending());
+}
+
+TEST_F(LinkQueueTest, AnUnansweredRunIsNoLongerPendingWhenDropped) {
+    Link().QueueRun();
+    Link().StartRequestQueue();
+    RunFor(2100);
+    EXPECT_EQ(Writes().size(), 7u);
+    EXPECT_TRUE(Link().IsRunPending());
+    RunFor(300);
+    EXPECT_FALSE(Link().IsRunPending());
+    EXPECT_TRUE(Link().GetRequestQueue().TimedOut());
+}
+
+TEST_F(LinkQueueTest, ARunAtTheManualRateIsDroppedOnTheNextTickWithoutATimeOut) {
+    Link().Status().m_rateCode = 0;
+    Link().QueueRun();
+    Link().StartRequestQueue();
+    RunFor(3000);
+    EXPECT_EQ(Writes().size(), 1u);
+    EXPECT_FALSE(Link().GetRequestQueue().TimedOut());
+    EXPECT_TRUE(Link().IsRunPending());
+}
+
+TEST_F(LinkQueueTest, AManualSampleIsWrittenExactlyOnce) {
+    Link().QueueManualSample();
+    Link().StartRequestQueue();
+    RunFor(3000);
+    EXPECT_EQ(Writes(), (std::vector<Bytes>{{0xEB, 0x92, 0xAA}}));
+    EXPECT_EQ(m_host.statusTexts, (std::vector<std::string>{"Manual", "Manual"}));
+}
+
+TEST_F(LinkQueueTest, ASetupTheExternalLoggerCannotTakeSendsNothingAndTimesOut) {
+    Link().QueueSetup(SetupOnInputs1And3(/*rate=*/15));
+    Link().StartRequestQueue();
+    RunFor(2400);
+    EXPECT_TRUE(Writes().empty());
+    EXPECT_TRUE(Link().GetRequestQueue().TimedOut());
+    EXPECT_EQ(m_host.manualXClears, 0);
+}
+
+TEST_F(LinkQueueTest, ASentSetupAtARateEndsTheManualXAxis) {
+    Link().QueueSetup(SetupOnInputs1And3());
+    Link().StartRequestQueue();
+    RunFor(300);
+    EXPECT_EQ(m_host.manualXClears, 1);
+}
+
+TEST_F(LinkQueueTest, AFinishedStopLeavesTheStopFinishedCodeAndShowsItsTextOnceMore) {
+    Link().QueueStop();
+    Link().StartRequestQueue();
+    RunFor(300);
+    ASSERT_EQ(Writes().size(), 1u);
+    EXPECT_EQ(Writes()[0], ExternalStopFrames());
+    Link().AnswerCurrentRequest();
+    RunFor(300);
+    EXPECT_EQ(Link().GetRequestQueue().CurrentRequest().code, RequestCode::StopFinished);
+    EXPECT_EQ(m_host.statusTexts, (std::vector<std::string>{"Stopping Logger", "Stopping Logger"}));
+}
+
+TEST_F(LinkQueueTest, TheQueueHoldsWhileATransferRuns) {
+    Link().QueueSetup(SetupOnInputs1And3());
+    Link().StartRequestQueue();
+    RunFor(1500);
+    Link().SetBusy(true);
+    RunFor(6000);
+    EXPECT_EQ(Writes().size(), 5u);
+    Link().SetBusy(false);
+    RunFor(2100); // seven more attempts, not two
+    EXPECT_EQ(Writes().size(), 12u);
+    EXPECT_FALSE(Link().GetRequestQueue().TimedOut());
+}
+
+TEST_F(LinkQueueTest, LiveValuesAreAskedForOnlyWhileAChannelIsActiveAndOnlyOnTheFirstAttempt) {
+    Link().QueueGetLiveValues();
+    EXPECT_TRUE(Link().GetRequestQueue().Requests().empty());
+    Link().Status().m_channelCount = 1;
+    Link().QueueGetLiveValues();
+    Link().StartRequestQueue();
+    RunFor(2400);
+    EXPECT_EQ(Writes(), (std::vector<Bytes>{{0xEB, 0x92, 0x77}}));
+    EXPECT_TRUE(Link().GetRequestQueue().TimedOut());
+}
+
+TEST_F(LinkQueueTest, TheChosenExperimentIsQueuedForDownload) {
+    Link().Status().m_loggerModel = 7;
+    Link().SetExperimentCount(4);
+    m_host.chooserAnswer = true;
+    m_host.chosenExperiment = 3;
+    Link().SelectExperimentToDownload();
+    EXPECT_EQ(m_host.chooserEntries, 4);
+    RunFor(300);
+    EXPECT_EQ(Writes(), (std::vector<Bytes>{{0xEB, 0x92, 0x5A, 0x03}}));
+    EXPECT_EQ(m_host.statusTexts.back(), "Selective download");
+}
+
+TEST_F(LinkQueueTest, TheExperimentChooserIsNotShownForAModel6Logger) {
+    Link().Status().m_loggerModel = 6;
+    m_host.chooserAnswer = true;
+    Link().SelectExperimentToDownload();
+    EXPECT_EQ(m_host.chooserEntries, -1);
+    EXPECT_TRUE(Link().GetRequestQueue().Requests().empty());
+}
+
+TEST_F(LinkQueueTest, AChangedAveragingIsSentAndAnUnchangedOneIsNot) {
+    Link().Status().m_loggerModel = 9;
+    Link().SetAveraging(6);
+    m_host.averagingAnswer = true;
+    m_host.chosenAveraging = 6;
+    Link().EditAveraging();
+    EXPECT_EQ(m_host.averagingShown, 6);
+    EXPECT_TRUE(Link().GetRequestQueue().Requests().empty());
+
+    m_host.chosenAveraging = 2;
+    Link().EditAveraging();
+    RunFor(300);
+    EXPECT_EQ(Writes(), (std::vector<Bytes>{{0xEB, 0x92, 0x96, 0x02}}));
+}
+
+class UnconnectedLinkQueueTest : public LinkQueueTest {};
+
+TEST_F(UnconnectedLinkQueueTest, WritesNothingBeforeTheLoggerAnsweredButStillCountsTheAttempts) {
+    auto port = std::make_unique<FakeSerialPort>();
+    FakeSerialPort* raw = port.get();
+    QueueLink link(m_clock, m_gpo, std::move(port));
+    link.StartDetection(m_host);
+    link.QueueSetup(SetupOnInputs1And3());
+    link.StartRequestQueue();
+    for (int tick = 0; tick < 8; ++tick) {
+        link.ProcessRequestQueue();
+    }
+    EXPECT_TRUE(raw->writes.empty());
+    EXPECT_TRUE(link.GetRequestQueue().TimedOut());
+    EXPECT_EQ(m_host.manualXClears, 0);
+}
+
+class HandheldLinkQueueTest : public LinkQueueTest {
+protected:
+    HandheldLinkQueueTest() : LinkQueueTest("7") {}
+};
+
+TEST_F(HandheldLinkQueueTest, SendsTheBuiltInSetupAndMakesItsRateRecordCurrent) {
+    ASSERT_TRUE(IsOnHandheld());
+    SetupArguments a;
+    a.sensors = {2, 2};
+    a.rateCode = 9;
+    a.samplesIndex = 7; // 2000
+    Link().QueueSetup(a);
+    Link().StartRequestQueue();
+    RunFor(300);
+
+    ASSERT_EQ(Writes().size(), 1u);
+    const Bytes& frame = Writes()[0];
+    ASSERT_EQ(frame.size(), 35u);
+    EXPECT_EQ(Bytes(frame.begin(), frame.begin() + 5), (Bytes{0xBC, 0x9E, 0x22, 0xFA, 0x10}));
+    // Record 9: mode 0, count 0, reload 18420, extra 0; then 2000 samples and rate 9.
+    EXPECT_EQ(Bytes(frame.begin() + 21, frame.begin() + 30),
+              (Bytes{0x00, 0x00, 0x00, 0x47, 0xF4, 0x00, 0x07, 0xD0, 0x09}));
+    EXPECT_EQ(Link().GetCurrentRate(), BuiltInRateTable()[9]);
+    EXPECT_EQ(m_host.setupSaves, 1);
+    EXPECT_EQ(m_host.statusTexts, (std::vector<std::string>{"Setup Logger"}));
+}
+
+TEST_F(HandheldLinkQueueTest, PicksTheBuiltInFramesOnTheHandheld) {
+    Link().Status().m_builtInDialect = 1;
+    Link().QueueRun();
+    Link().QueueStop();
+    Link().StartRequestQueue();
+    RunFor(300);
+    Link().AnswerCurrentRequest();
+    RunFor(600);
+    EXPECT_EQ(Writes(), (std::vector<Bytes>{{0xBC, 0x9E, 0x03, 0x01}, {0xBC, 0x9E, 0x03, 0x02}}));
+}
+
+} // namespace

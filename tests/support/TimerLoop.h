@@ -1,0 +1,48 @@
+#pragma once
+
+#include "support/FakeClock.h"
+
+#include <cstdint>
+#include <functional>
+#include <vector>
+
+// The main view's timers for a test: each callback runs at its period on a fake clock, in the order
+// of their due times (timers due at the same moment in the order they were added), with no sleeps.
+class TimerLoop {
+public:
+    explicit TimerLoop(FakeClock& clock) : m_clock(clock) {}
+
+    // A timer whose first tick comes one period from now.
+    void Add(std::uint64_t periodMs, std::function<void()> tick) {
+        m_timers.push_back({periodMs, m_clock.NowMs() + periodMs, std::move(tick)});
+    }
+
+    // Moves the clock on by ms, running every tick that falls due up to and including its end.
+    void RunFor(std::uint64_t ms) {
+        const std::uint64_t end = m_clock.NowMs() + ms;
+        for (;;) {
+            Timer* next = nullptr;
+            for (Timer& t : m_timers) {
+                if (t.dueMs <= end && (next == nullptr || t.dueMs < next->dueMs)) {
+                    next = &t;
+                }
+            }
+            if (next == nullptr) {
+                break;
+            }
+            m_clock.Set(next->dueMs);
+            next->dueMs += next->periodMs;
+            next->tick();
+        }
+        m_clock.Set(end);
+    }
+
+private:
+    struct Timer {
+        std::uint64_t periodMs;
+        std::uint64_t dueMs;
+        std::function<void()> tick;
+    };
+    FakeClock& m_clock;
+    std::vector<Timer> m_timers;
+};
