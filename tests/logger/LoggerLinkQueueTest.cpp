@@ -45,9 +45,8 @@ class LinkQueueTest : public testing::Test {
 protected:
     explicit LinkQueueTest(const char* handheldModel = "15")
         : m_model("QUARLINT_HANDHELD_MODEL", handheldModel) {
-        auto port = std::make_unique<FakeSerialPort>();
+        auto port = std::make_unique<FakeSerialPort>(m_clock);
         m_port = port.get();
-        m_port->clock = &m_clock;
         m_link = std::make_unique<QueueLink>(m_clock, m_gpo, std::move(port));
         m_link->SetWallClock(m_wall);
         m_link->StartDetection(m_host);
@@ -63,7 +62,14 @@ protected:
     }
 
     QueueLink& Link() { return *m_link; }
-    std::vector<Bytes>& Writes() { return m_port->writes; }
+    // The frames written so far.
+    std::vector<Bytes> Writes() const {
+        std::vector<Bytes> frames;
+        for (const FakeSerialPort::Written& w : m_port->written) {
+            frames.push_back(w.bytes);
+        }
+        return frames;
+    }
     void RunFor(std::uint64_t ms) { m_loop.RunFor(ms); }
     std::uint64_t Start() const { return m_startMs; }
 
@@ -108,7 +114,7 @@ TEST_F(LinkQueueTest, SendsTheSetupSevenTimes300msApartAndDropsItOnTheEighthTick
     ASSERT_EQ(Writes().size(), 7u);
     for (std::size_t i = 0; i < Writes().size(); ++i) {
         EXPECT_EQ(Writes()[i], expected) << "attempt " << i + 1;
-        EXPECT_EQ(m_port->writeTimesMs[i], Start() + 300 * (i + 1)) << "attempt " << i + 1;
+        EXPECT_EQ(m_port->written[i].atMs, Start() + 300 * (i + 1)) << "attempt " << i + 1;
     }
     // The text on every attempt, and once more when the queue runs empty.
     EXPECT_EQ(m_host.statusTexts, std::vector<std::string>(8, "Setup Logger"));
@@ -295,7 +301,7 @@ TEST_F(LinkQueueTest, AChangedAveragingIsSentAndAnUnchangedOneIsNot) {
 class UnconnectedLinkQueueTest : public LinkQueueTest {};
 
 TEST_F(UnconnectedLinkQueueTest, WritesNothingBeforeTheLoggerAnsweredButStillCountsTheAttempts) {
-    auto port = std::make_unique<FakeSerialPort>();
+    auto port = std::make_unique<FakeSerialPort>(m_clock);
     FakeSerialPort* raw = port.get();
     QueueLink link(m_clock, m_gpo, std::move(port));
     link.StartDetection(m_host);
@@ -304,7 +310,7 @@ TEST_F(UnconnectedLinkQueueTest, WritesNothingBeforeTheLoggerAnsweredButStillCou
     for (int tick = 0; tick < 8; ++tick) {
         link.ProcessRequestQueue();
     }
-    EXPECT_TRUE(raw->writes.empty());
+    EXPECT_TRUE(raw->written.empty());
     EXPECT_TRUE(link.GetRequestQueue().TimedOut());
     EXPECT_EQ(m_host.manualXClears, 0);
 }
@@ -325,7 +331,7 @@ TEST_F(HandheldLinkQueueTest, SendsTheBuiltInSetupAndMakesItsRateRecordCurrent) 
     RunFor(300);
 
     ASSERT_EQ(Writes().size(), 1u);
-    const Bytes& frame = Writes()[0];
+    const Bytes frame = Writes()[0];
     ASSERT_EQ(frame.size(), 35u);
     EXPECT_EQ(Bytes(frame.begin(), frame.begin() + 5), (Bytes{0xBC, 0x9E, 0x22, 0xFA, 0x10}));
     // Record 9: mode 0, count 0, reload 18420, extra 0; then 2000 samples and rate 9.

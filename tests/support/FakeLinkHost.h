@@ -5,10 +5,28 @@
 #include <string>
 #include <vector>
 
-// A document as the logger link sees it: it keeps the status texts and counts the notices.
+// A document stand-in for the logger link: records the status texts and, in order, the name of
+// every other notice it receives.
 class FakeLinkHost final : public ILinkHost {
 public:
     void SetStatusText(const std::string& text) override { statusTexts.push_back(text); }
+    bool StartStatusTimer() override {
+        calls.push_back("StartStatusTimer");
+        return statusTimerStarts;
+    }
+    void StopStatusTimer() override { calls.push_back("StopStatusTimer"); }
+    void OnLoggerStatus(int changed) override {
+        calls.push_back("OnLoggerStatus(" + std::to_string(changed) + ")");
+    }
+    void OnExperimentEnded() override { calls.push_back("OnExperimentEnded"); }
+    void CloseIfExitRequested() override { calls.push_back("CloseIfExitRequested"); }
+    void SendLiveSetup(bool keepSensors) override {
+        calls.push_back(keepSensors ? "SendLiveSetup(keep)" : "SendLiveSetup(default)");
+    }
+    void SendSetupWithoutSensors() override { calls.push_back("SendSetupWithoutSensors"); }
+    void ShowTimingWizard() override { calls.push_back("ShowTimingWizard"); }
+    void LockSuspend() override { calls.push_back("LockSuspend"); }
+    void DrawBusyIcon() override { calls.push_back("DrawBusyIcon"); }
     void ClearManualXAxis() override { ++manualXClears; }
     void SaveSetupToSettings() override { ++setupSaves; }
     void StartRunChecked() override { ++previewStarts; }
@@ -23,17 +41,23 @@ public:
         return averagingAnswer;
     }
     [[nodiscard]] bool IsPreview() const override { return preview; }
+    [[nodiscard]] bool IsRunning() const override { return running; }
+    [[nodiscard]] bool IsSetupSheetVisible() const override { return setupSheetVisible; }
 
     std::vector<std::string> statusTexts;
+    std::vector<std::string> calls;
+    bool running = false;
+    bool setupSheetVisible = false;
+    bool statusTimerStarts = true;
+
     int manualXClears = 0;
     int setupSaves = 0;
     int previewStarts = 0;
     bool preview = false;
-
     bool chooserAnswer = false;
-    int chooserEntries = -1;
+    int chooserEntries = -1; // the experiment count the chooser was shown with
     int chosenExperiment = 0;
     bool averagingAnswer = false;
-    int averagingShown = -1;
+    int averagingShown = -1; // the value the averaging dialog was shown with
     int chosenAveraging = 0;
 };

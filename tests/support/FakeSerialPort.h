@@ -3,49 +3,46 @@
 #include "logger/SerialPort.h"
 #include "platform/Clock.h"
 
-#include <algorithm>
 #include <cstdint>
 #include <deque>
-#include <span>
+#include <string>
 #include <vector>
 
-// A serial port that opens without a device, keeps every write as one frame and hands out the bytes
-// a test puts in its receive queue.
+// A serial port in memory: it records every opening and every frame written (with the clock's
+// time), and hands the link the bytes a test queued with Receive.
 class FakeSerialPort final : public CSerialPort {
 public:
-    std::size_t Write(std::span<const std::uint8_t> bytes) override {
-        if (!m_open) {
-            return 0;
-        }
-        writes.emplace_back(bytes.begin(), bytes.end());
-        writeTimesMs.push_back(clock != nullptr ? clock->NowMs() : 0);
-        return bytes.size();
-    }
-    std::size_t Read(std::span<std::uint8_t> bytes) override {
-        const std::size_t n = std::min(bytes.size(), incoming.size());
-        std::copy_n(incoming.begin(), n, bytes.begin());
-        incoming.erase(incoming.begin(), incoming.begin() + static_cast<long>(n));
-        return n;
-    }
-    [[nodiscard]] bool IsOpen() const override { return m_open; }
-    void Close() override { m_open = false; }
-    bool Open(const std::string&, std::uint32_t, std::uint8_t, std::uint8_t, std::uint8_t) override {
-        m_open = opens;
-        return m_open;
-    }
-    [[nodiscard]] std::uint32_t BytesWaiting() const override {
-        return m_open ? static_cast<std::uint32_t>(incoming.size()) : 0;
-    }
+    struct Written {
+        std::uint64_t atMs;
+        std::vector<std::uint8_t> bytes;
+    };
 
-    bool opens = true;             // whether Open succeeds
-    const IClock* clock = nullptr; // when set, writeTimesMs holds the time of each write
-    std::vector<std::vector<std::uint8_t>> writes;
-    std::vector<std::uint64_t> writeTimesMs;
+    explicit FakeSerialPort(const IClock& clock) : m_clock(clock) {}
+
+    std::size_t Write(std::span<const std::uint8_t> bytes) override;
+    std::size_t Read(std::span<std::uint8_t> bytes) override;
+    [[nodiscard]] bool IsOpen() const override { return open; }
+    void Close() override;
+    bool Open(const std::string& device, std::uint32_t baudRate, std::uint8_t byteSize, std::uint8_t parity,
+              std::uint8_t stopBits) override;
+    [[nodiscard]] std::uint32_t BytesWaiting() const override { return static_cast<std::uint32_t>(incoming.size()); }
+
+    // Queues bytes as if the logger had sent them.
+    void Receive(std::span<const std::uint8_t> bytes) { incoming.insert(incoming.end(), bytes.begin(), bytes.end()); }
+
+    bool open = false;
+    bool failOpen = false;
+    std::size_t writeLimit = SIZE_MAX; // bytes a write takes at most
+    std::vector<Written> written;
+    std::vector<std::uint32_t> openedAtBaud; // one entry per successful opening
+    std::string device;
+    int closes = 0;
     std::deque<std::uint8_t> incoming;
+    std::vector<std::uint32_t> speedChanges; // speed changes of the open port
 
 protected:
-    void ApplyBaudRate(std::uint32_t) override {}
+    void ApplyBaudRate(std::uint32_t baudRate) override { speedChanges.push_back(baudRate); }
 
 private:
-    bool m_open = false;
+    const IClock& m_clock;
 };
