@@ -1,11 +1,10 @@
 #include "core/AppSettings.h"
 
+#include "core/ArchiveFile.h"
 #include "core/ArchiveReader.h"
 #include "core/ArchiveVersion.h"
 #include "core/ArchiveWriter.h"
 #include "core/PlatformHelpers.h"
-#include "platform/AtomicFile.h"
-#include "platform/FileBytes.h"
 
 #include <algorithm>
 
@@ -233,27 +232,16 @@ Result<FileLoadOutcome> CAppSettings::SerializeSettings(CArchiveReader& in) {
 }
 
 Status CAppSettings::SaveSettings() const {
-    CArchiveWriter out;
-    SerializeSettings(out);
-    return WriteFileAtomically(m_settingsPath, out.Bytes());
+    return SaveArchiveFile(m_settingsPath, [this](CArchiveWriter& out) { SerializeSettings(out); });
 }
 
 Result<FileLoadOutcome> CAppSettings::LoadSettings() {
-    auto file = ReadFileBytes(m_settingsPath);
-    if (!file.ok()) {
-        return Fail(file.error());
-    }
-    if (!file.value().has_value()) {
-        SetDefaults();
-        return FileLoadOutcome::Missing;
-    }
-    CArchiveReader in(*file.value());
-    auto outcome = SerializeSettings(in);
-    if (!outcome.ok()) {
-        return Fail("The settings file " + m_settingsPath + " is damaged (" + outcome.error() +
-                    "); the settings stay as they were");
-    }
-    return outcome;
+    return LoadArchiveFile(
+        m_settingsPath, "the settings", [this](CArchiveReader& in) { return SerializeSettings(in); },
+        [this]() -> Result<FileLoadOutcome> {
+            SetDefaults();
+            return FileLoadOutcome::Missing;
+        });
 }
 
 CAppSettings& AppSettings() {

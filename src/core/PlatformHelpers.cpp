@@ -38,11 +38,17 @@ int AskYesNoCancel(std::string text) {
     return answer == kAnswerYes || answer == kAnswerNo ? answer : kAnswerCancel;
 }
 
-std::string GetAppFolder() { return AppFolderPath() + "/"; }
+std::string GetAppFolder() {
+    return AppFolderPath() + "/";
+}
 
-std::uint64_t GetFreeMemory() { return AvailablePhysicalMemory(); }
+std::uint64_t GetFreeMemory() {
+    return AvailablePhysicalMemory();
+}
 
-void CompactHeap() { TrimHeap(); }
+void CompactHeap() {
+    TrimHeap();
+}
 
 HlsColour RgbToHls(std::uint32_t colour) {
     constexpr double kScale = 0.00392156862745098;
@@ -112,8 +118,8 @@ std::uint32_t HlsToRgb(double hue, double lightness, double saturation) {
     if (saturation == 0.0) {
         red = green = blue = lightness;
     } else {
-        const double m2 =
-            lightness <= 0.5 ? lightness * (1.0 + saturation) : lightness + saturation - lightness * saturation;
+        const double m2 = lightness <= 0.5 ? lightness * (1.0 + saturation)
+                                           : lightness + saturation - lightness * saturation;
         const double m1 = 2.0 * lightness - m2;
         red = HlsChannel(m1, m2, hue + 0.3333333333333333);
         green = HlsChannel(m1, m2, hue);
@@ -129,10 +135,16 @@ HandheldModelFlags ModelFlagsFromAnswer(std::optional<long> model) {
     return {true, *model == 3};
 }
 
-void DetectHandheldModel() { g_modelFlags = ModelFlagsFromAnswer(QueryHandheldModel()); }
+void DetectHandheldModel() {
+    g_modelFlags = ModelFlagsFromAnswer(QueryHandheldModel());
+}
 
-bool IsOnHandheld() { return g_modelFlags.onHandheld; }
+bool IsOnHandheld() {
+    return g_modelFlags.onHandheld;
+}
 
-bool IsHandheldModel3() { return g_modelFlags.model3; }
+bool IsHandheldModel3() {
+    return g_modelFlags.model3;
+}
 
 void DoNothing(int, int) {}
