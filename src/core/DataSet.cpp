@@ -315,6 +315,9 @@ void CDataSet::AttachTracker(std::shared_ptr<CDataSetTracker> tracker) {
     if (tracker == m_tracker) {
         return;
     }
+    if (m_tracker != nullptr) {
+        m_tracker->Untrack(*this);
+    }
     m_tracker = std::move(tracker);
     if (m_tracker != nullptr) {
         m_tracker->Track(*this);

@@ -115,8 +115,8 @@ public:
     // lines. Called by the tracker on every tracked data set.
     virtual void ForgetDataSet(const CDataSet& gone);
 
-    // From now on this data set's destruction is reported to `tracker`, and its pointers are cleared
-    // when another tracked data set goes.
+    // From now on this data set's destruction is reported to `tracker` (and no longer to a tracker
+    // it had before), and its pointers are cleared when another data set of that tracker goes.
     void AttachTracker(std::shared_ptr<CDataSetTracker> tracker);
 
     // --- Fields, in their record order ----------------------------------------------------------

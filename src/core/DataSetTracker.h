@@ -60,6 +60,7 @@ public:
 
 private:
     void Track(CDataSet& set) { m_tracked.insert(&set); }
+    void Untrack(CDataSet& set) { m_tracked.erase(&set); }
     void Destroying(CDataSet& set);
     void Unsubscribe(std::uint64_t id);
 

@@ -128,11 +128,18 @@ TEST_F(TrackedReferences, ASeriesKeptAliveOutsideItsFolderLosesItsParentWhenTheF
     EXPECT_EQ(m_source->GetParent(), nullptr);
 }
 
-TEST_F(TrackedReferences, OnlyTrackedDataSetsAreReported) {
+TEST_F(TrackedReferences, OnlyDataSetsTrackedHereAreReported) {
     auto untracked = std::make_unique<CDataSeries>();
     untracked.reset();
-    EXPECT_TRUE(m_told.empty());
     EXPECT_EQ(m_tracker->GetTrackedCount(), 4u);
+    const std::shared_ptr<CDataSetTracker> other = CDataSetTracker::Create();
+    m_user->AttachTracker(other);
+    EXPECT_EQ(m_tracker->GetTrackedCount(), 3u);
+    const CDataSet* source = m_source.get();
+    m_user.reset();
+    EXPECT_TRUE(m_told.empty());
+    m_source.reset(); // the first tracker must no longer hold the moved series (sanitizers)
+    EXPECT_EQ(m_told, (std::vector<const CDataSet*>{source}));
 }
 
 TEST_F(TrackedReferences, ASubscriberMayUnsubscribeAndDestroyDataSetsFromItsCallback) {
