@@ -1,5 +1,6 @@
 #include "logger/LoggerLink.h"
 
+#include "core/AppSettings.h"
 #include "core/PlatformHelpers.h"
 #include "platform/DebugOutput.h"
 
@@ -16,6 +17,7 @@ public:
 CLoggerLink::CLoggerLink(const IClock& clock, IGpoDriver& gpo, std::unique_ptr<CSerialPort> port)
     : m_clock(clock), m_port(std::move(port)), m_power(gpo, clock), m_ring(kRingSize) {
     DetectHandheldModel();
+    DateTimeSet(m_status.m_loggerClock, 0, 0, 0, 0, 0, 0);
     if (IsOnHandheld()) {
         m_status.m_timingParams = {0, 1, 30, 10};
     }
@@ -41,6 +43,14 @@ std::int16_t CLoggerLink::GetRateCode() const {
 
 std::int16_t CLoggerLink::GetExperimentIndex() const {
     return IsOnHandheld() ? static_cast<std::int16_t>(m_builtInExperimentIndex) : m_status.m_experimentIndex;
+}
+
+void CLoggerLink::RecordLoggerFound() {
+    CAppSettings& settings = AppSettings();
+    settings.m_bLoggerFound = 1;
+    if (const Status saved = settings.SaveSettings(); !saved) {
+        DebugPrintf("Settings not saved: %s\n", saved.error().c_str());
+    }
 }
 
 bool CLoggerLink::WriteFrame(std::span<const std::uint8_t> frame) {

@@ -221,16 +221,12 @@ protected:
     virtual void ReceiveBuiltInChunk();
     // The built-in logger reported the end of its run.
     virtual void EndBuiltInRun();
-    // The built-in logger reported a run start: its clock becomes the handheld's time.
-    virtual void SetLoggerClockToNow();
     // The set-up echo: confirms the request when the status matches it.
     virtual void OnSetupEcho();
     // The download echo: the transfer's counters start again.
     virtual void ResetDownloadCounters();
     // The download's working fields at the start of a search.
     virtual void ResetTransferFields();
-    // The logger answered the search: the settings note it and are saved.
-    virtual void RecordLoggerFound();
 
     // The request queue as the parser and the search use it.
     [[nodiscard]] int CurrentRequestCode() const;
@@ -340,4 +336,5 @@ private:
     [[nodiscard]] std::uint8_t PeekByte(std::uint32_t offset) const;
     [[nodiscard]] bool IsGenuineHeaderAhead(int n) const;
     void SendIdentifyFrame();
+    void RecordLoggerFound();
 };

@@ -4,6 +4,8 @@
 #include "logger/LoggerLink.h"
 
 #include "core/PlatformHelpers.h"
+#include "logger/BuiltInFrames.h"
+#include "logger/ExternalFrames.h"
 #include "platform/DebugOutput.h"
 
 namespace {

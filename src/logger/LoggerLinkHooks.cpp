@@ -1,6 +1,5 @@
 // The defaults of the link's receive hooks. Each keeps the parser in step and otherwise does nothing
-// until the code that serves it (status decoding, run and download handling, the request queue, the
-// settings) takes its place.
+// until the code that serves it (status decoding, run and download handling) takes its place.
 #include "logger/LoggerLink.h"
 
 void CLoggerLink::DecodeShortStatus(std::span<const std::uint8_t>) {}
@@ -29,10 +28,8 @@ void CLoggerLink::ReceiveBuiltInChunk() {
 }
 
 void CLoggerLink::EndBuiltInRun() {}
-void CLoggerLink::SetLoggerClockToNow() {}
 void CLoggerLink::ResetDownloadCounters() {}
 void CLoggerLink::ResetTransferFields() {}
-void CLoggerLink::RecordLoggerFound() {}
 
 void CLoggerLink::PrepareDownload() {
     m_downloading = 1;

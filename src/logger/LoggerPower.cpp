@@ -1,45 +1,28 @@
 #include "logger/LoggerPower.h"
 
-namespace {
-
-constexpr CLoggerPower::Step kExternalCycle[] = {
-    {kGpoLoggerPower, 0, 4000},
-    {kGpoLoggerPower, 1, 4000},
-};
-
-constexpr CLoggerPower::Step kBuiltInCycle[] = {
-    {kGpoLoggerPower, 0, 0},    {kGpoLine8, 1, 0}, {kGpoLine9, 0, 2000},
-    {kGpoLoggerPower, 1, 2000}, {kGpoLine8, 0, 0},
-};
-
-} // namespace
+CLoggerPower::CLoggerPower(IGpoDriver& gpo, const IClock& clock)
+    : m_gpo(gpo), m_external(clock), m_builtIn(clock) {
+    m_external.Then([this] { SetLoggerPower(0); })
+        .Pause(4000)
+        .Then([this] { SetLoggerPower(1); })
+        .Pause(4000);
+    m_builtIn.Then([this] { SetLoggerPower(0); })
+        .Then([this] { SetGpoLine8(1); })
+        .Then([this] { SetGpoLine9(0); })
+        .Pause(2000)
+        .Then([this] { SetLoggerPower(1); })
+        .Pause(2000)
+        .Then([this] { SetGpoLine8(0); });
+}
 
 void CLoggerPower::BeginPowerCycle(bool builtIn) {
-    if (builtIn) {
-        m_steps = kBuiltInCycle;
-    } else {
-        m_steps = kExternalCycle;
+    if (!IsCycling()) {
+        (builtIn ? m_builtIn : m_external).Start();
     }
-    m_cycling = true;
-    m_readyAtMs = m_clock.NowMs();
-    ContinuePowerCycle();
 }
 
 bool CLoggerPower::ContinuePowerCycle() {
-    if (!m_cycling) {
-        return false;
-    }
-    const std::uint64_t now = m_clock.NowMs();
-    while (now >= m_readyAtMs) {
-        if (m_steps.empty()) {
-            m_cycling = false;
-            return false;
-        }
-        const Step& step = m_steps.front();
-        m_gpo.Control(step.code, step.value);
-        // Counted from this tick, so that a late tick lengthens a wait and never shortens the next.
-        m_readyAtMs = now + step.waitAfterMs;
-        m_steps = m_steps.subspan(1);
-    }
-    return true;
+    m_external.Poll();
+    m_builtIn.Poll();
+    return IsCycling();
 }

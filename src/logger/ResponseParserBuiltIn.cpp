@@ -64,7 +64,7 @@ CLoggerLink::Step CLoggerLink::ReadBuiltInTypeByte() {
     switch (*type) {
     case kTypeRunStarted:
         m_status.m_sequence = -1;
-        SetLoggerClockToNow();
+        m_status.m_loggerClock = DateTimeNow();
         if (request == kRequestRun) {
             m_status.m_builtInRunning = 1;
             MarkReply();

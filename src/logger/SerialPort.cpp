@@ -1,5 +1,6 @@
 #include "logger/SerialPort.h"
 
+#include "core/AppSettings.h"
 #include "platform/SerialPortDiscovery.h"
 
 #include <algorithm>
@@ -204,7 +205,7 @@ bool CSerialPort::OpenDefaultPort() {
 }
 
 std::string SettingsPortName() {
-    return "COM3:";
+    return AppSettings().m_portName;
 }
 
 std::string SelectPortDevice() {

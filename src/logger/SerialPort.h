@@ -65,8 +65,7 @@ private:
     std::string m_device;
 };
 
-// The settings' port name, the fallback when discovery finds no device. "COM3:" until the settings
-// object is there to feed it.
+// The settings' port name ("COM3:" by default), the fallback when discovery finds no device.
 [[nodiscard]] std::string SettingsPortName();
 
 // The device the port opens: the discovered device, else the settings' port name as a device.

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/DateTimeValue.h"
+
 #include <array>
 #include <cstdint>
 
@@ -26,6 +28,7 @@ struct StatusInfo {
     std::uint8_t m_triggerSource = 0;             // input index
     std::int16_t m_experimentIndex = 0;           // the logger's current experiment, 0-based
     std::array<std::uint8_t, 4> m_timingParams{}; // the timing module's four parameters
+    CDateTimeValue m_loggerClock{};               // the logger's clock
 
     // Logger model and options.
     std::uint8_t m_loggerModel = 9;

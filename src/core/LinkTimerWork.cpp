@@ -1,0 +1,25 @@
+#include "core/LinkTimerWork.h"
+
+#include "core/PlatformHelpers.h"
+
+void RunResetTimer(CLoggerLink& link) {
+    link.ResetTick();
+    if (link.IsDetecting()) {
+        link.ConnectionTick();
+    }
+}
+
+void RunSearchTimer(CLoggerLink& link, ILinkHost& document, bool& searchStarted) {
+    if (!searchStarted) {
+        searchStarted = true;
+        link.StartDetection(document);
+    }
+}
+
+int SearchTimerPeriodMs() {
+    return IsOnHandheld() ? 250 : 500;
+}
+
+void RunReceiveTimer(CLoggerLink& link) {
+    link.PollPort();
+}

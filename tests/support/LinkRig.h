@@ -1,0 +1,53 @@
+#pragma once
+
+#include "core/LinkTimerWork.h"
+#include "logger/LoggerLink.h"
+#include "support/FakeClock.h"
+#include "support/FakeGpo.h"
+#include "support/FakeLinkHost.h"
+#include "support/FakeSerialPort.h"
+#include "support/ScopedAppSettings.h"
+#include "support/ScopedEnv.h"
+#include "support/TempDir.h"
+
+#include <memory>
+#include <optional>
+#include <string>
+
+// A logger link (or a test's subclass of it) on a fake port, fake output lines and a fake clock,
+// with a settings file of its own and the handheld model set before the link detects it.
+template <class Link = CLoggerLink>
+class LinkRig {
+public:
+    explicit LinkRig(std::optional<std::string> handheldModel = std::nullopt)
+        : m_model("QUARLINT_HANDHELD_MODEL", std::move(handheldModel)),
+          settings(m_home.File("QuarlintSettings")) {
+        auto fake = std::make_unique<FakeSerialPort>(clock);
+        port = fake.get();
+        link = std::make_unique<Link>(clock, gpo, std::move(fake));
+    }
+
+    // One tick of timer 2, 100 ms after the last.
+    void Timer2() {
+        clock.Advance(100);
+        RunResetTimer(*link);
+    }
+    // Hands the bytes to the link as the receive poll would.
+    void Receive(std::span<const std::uint8_t> bytes) {
+        port->Receive(bytes);
+        link->PollPort();
+    }
+    [[nodiscard]] std::string SettingsFile() const { return m_home.File("QuarlintSettings"); }
+
+private:
+    ScopedEnv m_model;
+    TempDir m_home;
+
+public:
+    ScopedAppSettings settings;
+    FakeClock clock{0};
+    FakeGpo gpo{clock};
+    FakeLinkHost host;
+    FakeSerialPort* port = nullptr;
+    std::unique_ptr<Link> link;
+};

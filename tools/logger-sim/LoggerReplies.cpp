@@ -1,0 +1,105 @@
+#include "LoggerReplies.h"
+
+namespace {
+
+std::uint8_t Bcd(std::uint8_t value) {
+    return static_cast<std::uint8_t>((value / 10 % 10) << 4 | value % 10);
+}
+
+std::uint8_t ClockByte(std::uint8_t value, bool binary) {
+    return binary ? value : Bcd(value);
+}
+
+void PutWord(Bytes& bytes, std::size_t offset, std::uint16_t word) {
+    bytes[offset] = static_cast<std::uint8_t>(word >> 8);
+    bytes[offset + 1] = static_cast<std::uint8_t>(word);
+}
+
+std::uint8_t ModelByte(const SimStatus& status, bool withPowerSaving) {
+    return static_cast<std::uint8_t>(status.model << 4 | (status.distanceLongRange ? 0x08 : 0) |
+                                     (status.autoDetectOff ? 0x04 : 0) |
+                                     (withPowerSaving && status.powerSaving ? 0x01 : 0));
+}
+
+} // namespace
+
+Bytes BuildShortStatusBody(const SimStatus& status, std::uint8_t echoedCommand, std::uint8_t dataLength) {
+    Bytes body(kShortStatusBytes, 0);
+    body[0] = status.sequence;
+    body[1] = status.inputsUsed;
+    for (int i = 0; i < 6; ++i) {
+        body[2 + i] = status.sensors[i];
+    }
+    body[8] = status.rateCode;
+    PutWord(body, 9, status.samples);
+    body[11] = echoedCommand;
+    body[12] = status.triggerType;
+    body[13] = ModelByte(status, false);
+    body[14] = status.triggerLevel;
+    body[15] = status.triggerSource;
+    for (int i = 0; i < 6; ++i) {
+        PutWord(body, 16 + 2 * i, status.inputWords[i]);
+    }
+    body[29] = status.experimentIndex;
+    body[31] = ClockByte(status.second, false);
+    body[32] = ClockByte(status.minute, false);
+    body[33] = ClockByte(status.hour, false);
+    body[35] = ClockByte(status.day, false);
+    body[36] = ClockByte(status.month, false);
+    body[37] = ClockByte(status.yearSince2000, false);
+    body[38] = dataLength;
+    return body;
+}
+
+Bytes BuildLongStatusBody(const SimStatus& status, std::uint8_t echoedCommand, std::uint8_t dataLength) {
+    Bytes body(kLongStatusBytes, 0);
+    body[0] = status.sequence;
+    body[1] = status.inputsUsed;
+    for (int i = 0; i < 8; ++i) {
+        body[2 + i] = status.sensors[i];
+    }
+    body[10] = status.rateCode;
+    PutWord(body, 11, status.samples);
+    body[13] = ModelByte(status, true);
+    body[14] = status.triggerType;
+    body[15] = echoedCommand;
+    body[16] = status.triggerLevel;
+    body[17] = status.triggerSource;
+    for (int i = 0; i < 8; ++i) {
+        PutWord(body, 18 + 2 * i, status.inputWords[i]);
+    }
+    body[35] = status.experimentIndex;
+    body[37] = ClockByte(status.second, status.binaryClock);
+    body[38] = ClockByte(status.minute, status.binaryClock);
+    body[39] = ClockByte(status.hour, status.binaryClock);
+    body[41] = ClockByte(status.day, status.binaryClock);
+    body[42] = ClockByte(status.month, status.binaryClock);
+    body[43] = ClockByte(status.yearSince2000, status.binaryClock);
+    body[44] = dataLength;
+    return body;
+}
+
+Bytes BuildExternalReply(std::uint8_t statusByte, const Bytes& body, const Bytes& tail) {
+    Bytes reply{0xEB, 0x90, statusByte};
+    reply.insert(reply.end(), body.begin(), body.end());
+    reply.insert(reply.end(), tail.begin(), tail.end());
+    return reply;
+}
+
+Bytes BuildBuiltInReply(std::uint8_t type, const Bytes& payload) {
+    constexpr std::uint8_t kTimingResultType = 0x11;
+    const std::size_t length = type == kTimingResultType ? payload.size() : payload.size() + 4;
+    Bytes reply{0x3D, 0xB7, static_cast<std::uint8_t>(length), type};
+    reply.insert(reply.end(), payload.begin(), payload.end());
+    return reply;
+}
+
+Bytes BuildInfoBlock(std::uint8_t versionUnits, std::uint8_t versionHundredths, std::int16_t fullScale,
+                     std::int16_t halfScale) {
+    Bytes block(13, 0);
+    block[3] = versionUnits;
+    block[4] = versionHundredths;
+    PutWord(block, 9, static_cast<std::uint16_t>(fullScale));
+    PutWord(block, 11, static_cast<std::uint16_t>(halfScale));
+    return block;
+}

@@ -1,0 +1,57 @@
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+// Reply frames of both logger dialects, laid out byte by byte as the logger sends them. The
+// simulated logger answers with them, and tests build the bytes they feed the link with them.
+using Bytes = std::vector<std::uint8_t>;
+
+// What the external logger's status bodies report.
+struct SimStatus {
+    std::uint8_t sequence = 0;
+    std::uint8_t inputsUsed = 0;
+    std::array<std::uint8_t, 8> sensors{};
+    std::uint8_t rateCode = 5;
+    std::uint16_t samples = 100;
+    std::uint8_t triggerType = 0;
+    std::uint8_t triggerLevel = 0;
+    std::uint8_t triggerSource = 0;
+    std::uint8_t model = 9; // the high nibble of the model byte: model, or model and version code
+    bool distanceLongRange = false;
+    bool autoDetectOff = false;
+    bool powerSaving = false;
+    std::array<std::uint16_t, 8> inputWords{}; // per input, for the channel map
+    std::uint8_t experimentIndex = 0;
+    // The clock, written as plain numbers; binaryClock false writes packed BCD.
+    std::uint8_t second = 0, minute = 0, hour = 12, day = 1, month = 1, yearSince2000 = 24;
+    bool binaryClock = true;
+};
+
+inline constexpr std::size_t kShortStatusBytes = 39;
+inline constexpr std::size_t kLongStatusBytes = 45;
+
+// The 39-byte short status (inputs 1 to 6, clock always BCD) and the 45-byte long status, with the
+// echoed command and the length of the data that follows in the last byte.
+[[nodiscard]] Bytes BuildShortStatusBody(const SimStatus& status, std::uint8_t echoedCommand,
+                                         std::uint8_t dataLength);
+[[nodiscard]] Bytes BuildLongStatusBody(const SimStatus& status, std::uint8_t echoedCommand,
+                                        std::uint8_t dataLength);
+
+// EB 90, the status byte (body kind in the high nibble, reply kind in the low one), the body and
+// what follows it.
+[[nodiscard]] Bytes BuildExternalReply(std::uint8_t statusByte, const Bytes& body, const Bytes& tail = {});
+
+// 3D B7, the length byte, the type byte and the payload. The length byte counts the whole frame,
+// except for the timing result (type 0x11), whose length byte counts its payload only.
+[[nodiscard]] Bytes BuildBuiltInReply(std::uint8_t type, const Bytes& payload);
+
+// The built-in logger's 13-byte info block: firmware version (units and hundredths) and the raw
+// readings of the full-scale (nominal 4095) and half-scale (nominal 2047) references.
+[[nodiscard]] Bytes BuildInfoBlock(std::uint8_t versionUnits, std::uint8_t versionHundredths,
+                                   std::int16_t fullScale, std::int16_t halfScale);
+
+// Frame type of the built-in info block.
+inline constexpr std::uint8_t kBuiltInInfoType = 0x08;
