@@ -13,16 +13,6 @@ Frame ExternalFrame(ExternalCommand command, std::uint8_t parameter) {
     return ExternalFrame(command, parameters);
 }
 
-Frame ExternalStopFrames() {
-    const Frame one = ExternalFrame(ExternalCommand::Stop);
-    Frame frames;
-    frames.reserve(one.size() * kExternalStopRepeats);
-    for (int i = 0; i < kExternalStopRepeats; ++i) {
-        frames.insert(frames.end(), one.begin(), one.end());
-    }
-    return frames;
-}
-
 std::uint8_t ToBcd(std::uint16_t value) {
     return static_cast<std::uint8_t>(((value / 10) % 10) << 4 | (value % 10));
 }

@@ -36,16 +36,13 @@ enum class ExternalCommand : std::uint8_t {
 inline constexpr std::uint8_t kExternalFrameHead0 = 0xEB;
 inline constexpr std::uint8_t kExternalFrameHead1 = 0x92;
 
-// How many times the stop frame is written in a row: the logger may miss single frames while it
-// samples fast.
+// How many times the stop frame is written in a row, each time as a frame of its own: the logger may
+// miss single frames while it samples fast.
 inline constexpr int kExternalStopRepeats = 33;
 
 // EB 92 and the command byte, then the parameters.
 [[nodiscard]] Frame ExternalFrame(ExternalCommand command, std::span<const std::uint8_t> parameters = {});
 [[nodiscard]] Frame ExternalFrame(ExternalCommand command, std::uint8_t parameter);
-
-// The stop frame EB 92 44 written 33 times: 99 bytes.
-[[nodiscard]] Frame ExternalStopFrames();
 
 // The two-digit packed BCD byte of a value: low nibble value % 10, high nibble (value / 10) % 10;
 // higher digits are dropped.

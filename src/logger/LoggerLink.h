@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/SensorTypeTable.h"
+#include "core/SensorsDefinitionFile.h"
 #include "logger/LinkHost.h"
 #include "logger/LoggerPower.h"
 #include "logger/LoggerRequest.h"
@@ -168,6 +169,8 @@ public:
     void QueueSetAveraging();
     void QueueManualSample();
     void QueueSetBuiltInAutoDetect(int flag);
+    // Only while connected: one request per user-defined sensor, each sending its definition.
+    void QueueUserSensorUpdates();
     void StartRequestQueue();
     void ProcessRequestQueue();
     // The experiment chooser after the logger reported its experiment count, and the averaging
@@ -182,6 +185,7 @@ public:
     // The clock whose local time the external set-up frame carries; the system's by default.
     void SetWallClock(const IWallClock& clock) { m_wallClock = &clock; }
     [[nodiscard]] CSensorTypeTable& GetSensorTypes() { return m_sensorTypes; }
+    [[nodiscard]] CSensorsDefinitionFile& GetUserSensors() { return m_userSensors; }
     [[nodiscard]] const RateRecord& GetCurrentRate() const { return m_currentRate; }
     [[nodiscard]] const std::string& GetLoggerText() const { return m_loggerText; }
     [[nodiscard]] std::int16_t GetExperimentCount() const { return m_experimentCount; }
@@ -247,6 +251,8 @@ protected:
     bool SendBuiltInSetup(const LoggerRequest& request);
     // The external stop burst; the parser then waits for a fresh reply.
     bool SendStop();
+    // The definition of user-defined sensor index with its logger coefficients.
+    bool SendUserSensor(std::uint8_t index);
     // The host given to StartDetection, or one that does nothing before it.
     [[nodiscard]] ILinkHost& Host() const;
 
@@ -281,6 +287,7 @@ protected:
 
     // Sensor types and the built-in logger's rate record in effect.
     CSensorTypeTable m_sensorTypes;
+    CSensorsDefinitionFile m_userSensors;
     RateRecord m_currentRate;
 
     // Runs and live values.

@@ -8,6 +8,7 @@
 
 #include "core/PlatformHelpers.h"
 #include "core/SamplingRates.h"
+#include "core/TextEncoding.h"
 
 void CLoggerLink::QueueRun() {
     m_queue.Append(MakeRequest(RequestCode::Run));
@@ -79,6 +80,15 @@ void CLoggerLink::QueueManualSample() {
 
 void CLoggerLink::QueueSetBuiltInAutoDetect(int flag) {
     m_queue.Append(MakeSetBuiltInAutoDetectRequest(flag));
+}
+
+void CLoggerLink::QueueUserSensorUpdates() {
+    if (m_connected == 0) {
+        return;
+    }
+    for (int i = 0; i < m_userSensors.GetCount(); ++i) {
+        m_queue.Append(MakeUserSensorRequest(static_cast<std::uint8_t>(i)));
+    }
 }
 
 void CLoggerLink::StartRequestQueue() {
@@ -184,6 +194,7 @@ void CLoggerLink::RunSender(const RequestAttemptPlan& plan, const LoggerRequest&
         SendStop();
         return;
     case RequestSender::UserSensor:
+        SendUserSensor(request.userSensorIndex);
         return;
     }
 }
@@ -237,10 +248,22 @@ bool CLoggerLink::SendStop() {
     if (m_connected == 0) {
         return false;
     }
-    const bool sent = SendBytes(ExternalStopFrames());
+    bool sent = false;
+    for (int i = 0; i < kExternalStopRepeats; ++i) {
+        sent = SendBytes(ExternalFrame(ExternalCommand::Stop)) || sent;
+    }
     m_stopSent = 1;
     // The logger answers the stop with a fresh reply; whatever the parser was in the middle of is
     // over.
     SetParser(kExternalStart, 1);
     return sent;
+}
+
+bool CLoggerLink::SendUserSensor(std::uint8_t index) {
+    const UserSensorDefinition* sensor = m_userSensors.GetEntry(index);
+    if (m_connected == 0 || sensor == nullptr) {
+        return false;
+    }
+    return SendBytes(ExternalUserSensorFrame(index, Utf8ToUtf16(sensor->name), Utf8ToUtf16(sensor->unit),
+                                             sensor->coefficients));
 }

@@ -64,7 +64,7 @@ RequestAttemptPlan PlanRequestAttempt(const LoggerRequest& request, std::uint8_t
             SendFrame(plan, BuiltInFrame(BuiltInCommand::Stop));
         } else {
             plan.sender = RequestSender::ExternalStop;
-            plan.frame = ExternalStopFrames();
+            plan.frame = ExternalFrame(ExternalCommand::Stop);
         }
         break;
     case RequestCode::ClearMemory:

@@ -17,7 +17,7 @@ enum class RequestSender : std::uint8_t {
     FixedFrame,    // the plan's frame, as it stands
     ExternalSetup, // the external set-up frame of the request
     BuiltInSetup,  // the built-in set-up frame of the request
-    ExternalStop,  // the 99-byte stop burst, after which the parser waits for a new reply
+    ExternalStop,  // the stop frame, 33 times over; the parser then waits for a new reply
     UserSensor,    // the user-defined sensor frame of the request's index
 };
 

@@ -296,6 +296,8 @@ void CLoggerLink::ActOnEcho() {
     case 0x88:
     case 0x95:
     case 0x96:
+    // Request 2's own command byte: the logger echoes it like any other command it answers.
+    case 0x98:
     case 0xA5:
     case 0xCB:
     case 0xCC:

@@ -58,16 +58,6 @@ TEST(ExternalParameterFrames, CarryTheirParameterBytesAfterTheCommand) {
               (Bytes{0xEB, 0x92, 0x62, 0x01, 0x01, 0x1E, 0x0A}));
 }
 
-TEST(ExternalStopFrames, AreTheStopFrameWritten33Times) {
-    const Bytes stop = ExternalStopFrames();
-    ASSERT_EQ(stop.size(), 99u);
-    for (std::size_t i = 0; i < stop.size(); i += 3) {
-        EXPECT_EQ(Bytes(stop.begin() + static_cast<long>(i), stop.begin() + static_cast<long>(i) + 3),
-                  (Bytes{0xEB, 0x92, 0x44}))
-            << "at " << i;
-    }
-}
-
 TEST(Bcd, PacksTwoDigitsAndDropsHigherOnes) {
     const std::array<std::pair<std::uint16_t, std::uint8_t>, 5> cases{
         {{0, 0x00}, {9, 0x09}, {30, 0x30}, {59, 0x59}, {125, 0x25}}};

@@ -231,8 +231,8 @@ TEST_F(LinkQueueTest, AFinishedStopLeavesTheStopFinishedCodeAndShowsItsTextOnceM
     Link().QueueStop();
     Link().StartRequestQueue();
     RunFor(300);
-    ASSERT_EQ(Writes().size(), 1u);
-    EXPECT_EQ(Writes()[0], ExternalStopFrames());
+    // 99 bytes: the stop frame written 33 times, each write a whole frame.
+    EXPECT_EQ(Writes(), std::vector<Bytes>(33, Bytes{0xEB, 0x92, 0x44}));
     Link().AnswerCurrentRequest();
     RunFor(300);
     EXPECT_EQ(Link().GetRequestQueue().CurrentRequest().code, RequestCode::StopFinished);
@@ -351,6 +351,90 @@ TEST_F(HandheldLinkQueueTest, PicksTheBuiltInFramesOnTheHandheld) {
     Link().AnswerCurrentRequest();
     RunFor(600);
     EXPECT_EQ(Writes(), (std::vector<Bytes>{{0xBC, 0x9E, 0x03, 0x01}, {0xBC, 0x9E, 0x03, 0x02}}));
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(LinkQueueTest, EachUserDefinedSensorIsSentInTurnWithItsIndexInTheStatusText) {
+    Link().GetUserSensors().SetDefaultUserSensors();
+    Link().QueueUserSensorUpdates();
+    Link().StartRequestQueue();
+    ASSERT_EQ(Link().GetRequestQueue().Requests().size(), 10u);
+    for (int i = 0; i < 10; ++i) {
+        RunFor(300);
+        Link().AnswerCurrentRequest(); // the logger's echo CB
+        RunFor(300);
+    }
+    const std::vector<Bytes> frames = Writes();
+    ASSERT_EQ(frames.size(), 10u);
+    // "Sound", dB, coefficients 83, 17, 1 and zero term 0.
+    EXPECT_EQ(frames[0], (Bytes{0xEB, 0x92, 0xCB, 0x00, 'S',  'o', 'u', 'n', 'd', ' ', ' ',  ' ',
+                                ' ',  ' ',  ' ',  0x00, 0x00, 83,  17,  1,   'd', 'B', 0x00, 0x00}));
+    // "Charge ±0.25" in uC: the ± goes as its low byte, the zero term 2048 as 08 00.
+    EXPECT_EQ(frames[2], (Bytes{0xEB, 0x92, 0xCB, 0x02, 'C',  'h', 'a', 'r', 'g', 'e', ' ',  0xB1,
+                                '0',  '.',  '2',  0x08, 0x00, 104, 213, 100, 'u', 'C', 0x00, 0x00}));
+    for (int i = 0; i < 10; ++i) {
+        EXPECT_EQ(frames[static_cast<std::size_t>(i)][3], i);
+    }
+    EXPECT_EQ(m_host.statusTexts.front(), "Updating user defined sensors (0)");
+    EXPECT_EQ(m_host.statusTexts.back(), "Updating user defined sensors (9)");
+    EXPECT_FALSE(Link().GetRequestQueue().TimedOut());
+}
+
+TEST_F(UnconnectedLinkQueueTest, QueuesNoUserDefinedSensorsBeforeTheLoggerAnswered) {
+    auto port = std::make_unique<FakeSerialPort>(m_clock);
+    QueueLink link(m_clock, m_gpo, std::move(port));
+    link.GetUserSensors().SetDefaultUserSensors();
+    link.QueueUserSensorUpdates();
+    EXPECT_TRUE(link.GetRequestQueue().Requests().empty());
+}
+
+} // namespace
+
+namespace {
+
+// Decodes no more of a long status than the command byte it echoes, so that the parser's echo
+// table can be driven with raw replies.
+class EchoOnlyLink final : public QueueLink {
+public:
+    using QueueLink::QueueLink;
+
+protected:
+    void DecodeLongStatus(std::span<const std::uint8_t> body) override {
+        m_status.m_echoedCommand = body[15];
+    }
+};
+
+// EB 90, status byte 12 (long body, command answered), a 45-byte body echoing the command.
+Bytes EchoReply(std::uint8_t command) {
+    Bytes reply{0xEB, 0x90, 0x12};
+    Bytes body(45, 0x00);
+    body[15] = command;
+    reply.insert(reply.end(), body.begin(), body.end());
+    return reply;
+}
+
+TEST_F(LinkQueueTest, TheEchoOfRequest2AnswersIt) {
+    auto port = std::make_unique<FakeSerialPort>(m_clock);
+    FakeSerialPort* raw = port.get();
+    EchoOnlyLink link(m_clock, m_gpo, std::move(port));
+    link.StartDetection(m_host);
+    link.MakeConnected();
+    link.Status().m_loggerModel = 7;
+    link.QueueRequest2();
+    link.StartRequestQueue();
+    link.ProcessRequestQueue();
+    ASSERT_EQ(raw->written.size(), 1u);
+    EXPECT_EQ(raw->written[0].bytes, (Bytes{0xEB, 0x92, 0x98}));
+
+    raw->Receive(EchoReply(0x98));
+    link.PollPort();
+    EXPECT_TRUE(link.IsReplyReceived());
+    link.ProcessRequestQueue();
+    EXPECT_FALSE(link.GetRequestQueue().TimedOut());
+    EXPECT_TRUE(link.GetRequestQueue().Requests().empty());
 }
 
 } // namespace

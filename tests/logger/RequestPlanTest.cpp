@@ -276,8 +276,8 @@ TEST(RequestPlan, AManualSampleGoesOutOnce) {
     EXPECT_EQ(PlanRequestAttempt(MakeRequest(RequestCode::ManualSample), 2, kExternal).statusText, "Manual");
 }
 
-TEST(RequestPlan, TheExternalStopIsTheWholeBurst) {
-    EXPECT_EQ(PlanRequestAttempt(MakeRequest(RequestCode::Stop), 1, kExternal).frame, ExternalStopFrames());
+TEST(RequestPlan, TheExternalStopRepeatsTheStopFrame) {
+    EXPECT_EQ(PlanRequestAttempt(MakeRequest(RequestCode::Stop), 1, kExternal).frame, (Bytes{0xEB, 0x92, 0x44}));
 }
 
 } // namespace
