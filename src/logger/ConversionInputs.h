@@ -1,15 +1,19 @@
 #pragma once
 
+#include "core/MissingValue.h"
+
 #include <cstdint>
+
+class CAppSettings;
 
 // Results of the recording conversion that are not values. A pending value stores no point (a
 // derived quantity has too few samples yet); keep-last repeats the series' previous value (the heart
 // rate found no new beat).
 inline constexpr double PendingValue = -999999999.0;
 inline constexpr double KeepLastValue = -888888888.0;
-// A sample without a value; every reader of the data skips it. The conversions answer it where the
-// coefficients cannot give a number (a zero divisor, a zero sample interval).
-inline constexpr double kConversionMissingValue = -9999999.0;
+// The conversions answer the missing value where the coefficients cannot give a number (a zero
+// divisor, a zero sample interval).
+inline constexpr double kConversionMissingValue = MissingValue;
 
 // The preferences that change a conversion, with the settings object's codes.
 struct ConversionPreferences {
@@ -21,6 +25,9 @@ struct ConversionPreferences {
     std::int16_t rainUnit = 0;          // 0 millimetres, 1 inches
     std::int16_t colorimeterMode = 0;   // 0 transmittance, 1 absorbance
 };
+
+// The preferences as the settings object holds them.
+[[nodiscard]] ConversionPreferences ConversionPreferencesFrom(const CAppSettings& settings);
 
 // What a conversion takes from a sensor number's two-point calibration: the real value of a converted
 // reading x is gain × x + offset, both in the quantity's final unit (Celsius for temperatures). The

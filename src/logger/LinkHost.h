@@ -20,6 +20,10 @@ public:
 
     // A logger status arrived; changed is 1 when it changed what the document shows.
     virtual void OnLoggerStatus(int /*changed*/) {}
+    // The logger reported other inputs in use or other sensors on them; the link's fields hold them.
+    virtual void OnSensorsIdentified() {}
+    // The logger reported another rate code; the link's field holds it already.
+    virtual void OnLoggerRateChanged() {}
     // The logger ended or stopped the run, or its data stopped coming.
     virtual void OnExperimentEnded() {}
     // When the user asked to exit while the run went on: allows the close and closes the main window.

@@ -1,13 +1,16 @@
 #pragma once
 
+#include "core/SamplingRates.h"
 #include "core/SensorTypeTable.h"
 #include "core/SensorsDefinitionFile.h"
 #include "logger/LinkHost.h"
 #include "logger/LoggerPower.h"
 #include "logger/LoggerRequest.h"
 #include "logger/RateRecord.h"
+#include "logger/ReadingConverter.h"
 #include "logger/RequestPlan.h"
 #include "logger/RequestQueue.h"
+#include "logger/SensorTables.h"
 #include "logger/SerialPort.h"
 #include "logger/StatusInfo.h"
 #include "platform/Clock.h"
@@ -129,6 +132,21 @@ public:
     // sets it too.
     void SetDocument(ILinkHost& document) { m_pDocument = &document; }
 
+    // --- Conversion of raw readings ---
+
+    // The live value of a sensor's first quantity (meters, trigger levels, event log); temperatures
+    // in Celsius. 0.0 for a sensor number outside 1 to 60.
+    [[nodiscard]] double ConvertSensorValue(std::int16_t sensor, double raw);
+    // The live value of active channel k: the reading converted with the sensor of the channel's own
+    // input. 0.0 for a channel outside the map.
+    [[nodiscard]] double ConvertLiveChannelValue(int channel, double raw);
+    // The recorded value of quantity q of the sensor on active channel c, with the run's zero offset
+    // unless ignoreZeroOffset is set (see CReadingConverter::ConvertChannelValue).
+    [[nodiscard]] double ConvertChannelValue(std::int16_t channel, double raw, std::int32_t sampleIndex,
+                                             std::int16_t& shift, std::int16_t quantity, int updateHistory,
+                                             std::uint8_t ignoreZeroOffset);
+    [[nodiscard]] const CSensorTables& GetSensorTables() const { return m_tables; }
+
     // --- Accessors ---
     [[nodiscard]] std::uint8_t GetLoggerModel() const { return m_status.m_loggerModel; }
     [[nodiscard]] int GetChannelCount() const { return m_status.m_channelCount; }
@@ -197,8 +215,18 @@ protected:
     // Status bodies: 39 bytes (short) or 45 bytes (long).
     virtual void DecodeShortStatus(std::span<const std::uint8_t> body);
     virtual void DecodeLongStatus(std::span<const std::uint8_t> body);
-    // Rebuilds the conversion tables for the logger's model after a status or info block.
-    virtual void BuildSensorTables();
+    // Rebuilds the conversion tables for the logger's model after a status or info block, and then,
+    // when they were refilled, the sensor tables (RefreshSensorTables).
+    void BuildSensorTables();
+    // Reloads the calibrations and rebuilds the sensor types and the user-defined slots.
+    virtual void RefreshSensorTables();
+    // Maps the active channels to the inputs of the n sensor numbers that carry a sensor, up to the
+    // inputs in use, and takes each mapped input's zero count from its big-endian word.
+    void BuildChannelMap(std::span<const std::uint8_t> words, std::span<const std::uint8_t> sensors, int n);
+    // What the conversions read of the link's state and the user's preferences.
+    [[nodiscard]] ConversionEnvironment ConversionState() const;
+    // The gain, offset and parameter of a sensor number's calibration.
+    [[nodiscard]] CalibrationValues CalibrationOf(int sensor) const;
     // A status of reply kind 0 starts a new run: the counters and the run's arrays.
     virtual void StartRunFromStatus();
     // A status of reply kind 1 announces a download block: the block-counter reset test.
@@ -304,6 +332,12 @@ protected:
     std::int32_t m_bareSetupPending = 1;
     std::int32_t m_bridgeWasActive = 0;
     std::string m_loggerText; // the 700-byte text block, control characters blanked
+    std::array<double, StatusInfo::kInputs> m_zeroOffsets{}; // per channel for the current run, final units
+    RateDescriptor m_runRate{};                              // the sample interval of the current run
+
+    // Conversion.
+    CSensorTables m_tables;
+    CReadingConverter m_converter{m_tables};
 
     // Receive ring and parser.
     std::vector<std::uint8_t> m_ring;

@@ -2,9 +2,7 @@
 // until the code that serves it (status decoding, run and download handling) takes its place.
 #include "logger/LoggerLink.h"
 
-void CLoggerLink::DecodeShortStatus(std::span<const std::uint8_t>) {}
-void CLoggerLink::DecodeLongStatus(std::span<const std::uint8_t>) {}
-void CLoggerLink::BuildSensorTables() {}
+void CLoggerLink::RefreshSensorTables() {}
 void CLoggerLink::StartRunFromStatus() {}
 void CLoggerLink::OnDownloadBlockStatus() {}
 

@@ -1,5 +1,7 @@
 #include "logger/ReadingConverter.h"
 
+#include "core/Units.h"
+
 #include <cmath>
 #include <cstddef>
 #include <limits>
@@ -8,7 +10,7 @@ namespace {
 
 constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
 // Live values stay in Celsius; the meters put them into the user's unit.
-constexpr std::int16_t kCelsius = 0;
+constexpr std::int16_t kLiveUnit = kCelsius;
 constexpr double kLuxToWattsPerSquareMetreKilo = 1.4641288433382136; // 1000 / 683
 constexpr double kLuxToWattsPerSquareMetre = 0.0014641288433382138;  // 1 / 683
 constexpr double kBuiltInAccelerationScale = 0.0035714285714285713;  // 1 / 280
@@ -26,17 +28,9 @@ std::size_t Index(int sensor) {
     return static_cast<std::size_t>(sensor);
 }
 
-// The user-defined-unit conversion of a Celsius value, rounded to single precision as the
-// formatting of temperatures expects.
+// A Celsius value in the user's unit, in single precision as the temperature conversion gives it.
 double CelsiusToUnit(double celsius, std::int16_t unit) {
-    switch (unit) {
-    case 1:
-        return static_cast<float>(celsius * 1.8 + 32.0);
-    case 2:
-        return static_cast<float>(celsius + 273.15);
-    default:
-        return static_cast<float>(celsius);
-    }
+    return CelsiusToUserUnit(static_cast<float>(celsius), -1, unit);
 }
 
 double Finite(double value) {
@@ -91,7 +85,7 @@ double CReadingConverter::ConvertSensorValue(int sensor, double raw, const Conve
         case SpecialFinish::Tail:
             break;
         }
-        return Finite(Tail(special.value, sensor, kCelsius, calibration));
+        return Finite(Tail(special.value, sensor, kLiveUnit, calibration));
     }
 
     const double l = ScaleLinear(raw, m_tables.ZeroCountTable[Index(sensor)], sensor, m_tables);
@@ -123,7 +117,7 @@ double CReadingConverter::ConvertSensorValue(int sensor, double raw, const Conve
     default:
         break;
     }
-    return Finite(Tail(x, sensor, kCelsius, calibration));
+    return Finite(Tail(x, sensor, kLiveUnit, calibration));
 }
 
 double CReadingConverter::ChannelZeroCount(const ChannelReading& channel,

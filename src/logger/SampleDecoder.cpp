@@ -16,29 +16,29 @@ std::uint32_t BigEndian32(const std::uint8_t* p) {
 
 } // namespace
 
-std::size_t SampleFieldWidth(std::uint16_t format) {
+std::size_t SampleFieldWidth(SampleFormat format) {
     switch (format) {
-    case kFormatAnalogWord:
+    case SampleFormat::AnalogWord:
         return 2;
-    case kFormatPulleyPeriod:
-    case kFormatCount:
-    case kFormatTimeOfFlight:
+    case SampleFormat::PulleyPeriod:
+    case SampleFormat::Count32:
+    case SampleFormat::TimeOfFlight:
         return 4;
     default:
         return 0;
     }
 }
 
-std::size_t SampleWidth(std::span<const std::uint16_t> channelFormats) {
+std::size_t SampleWidth(std::span<const SampleFormat> channelFormats) {
     std::size_t width = 0;
-    for (const std::uint16_t format : channelFormats.first(std::min<std::size_t>(channelFormats.size(), 8))) {
+    for (const SampleFormat format : channelFormats.first(std::min<std::size_t>(channelFormats.size(), 8))) {
         width += SampleFieldWidth(format);
     }
     return width;
 }
 
 std::size_t DecodeSampleFields(std::span<const std::uint8_t> buffer,
-                               std::span<const std::uint16_t> channelFormats, double gain, double offset,
+                               std::span<const SampleFormat> channelFormats, double gain, double offset,
                                std::array<double, 8>& decoded) {
     const auto formats = channelFormats.first(std::min<std::size_t>(channelFormats.size(), decoded.size()));
     if (buffer.size() < SampleWidth(formats)) {
@@ -48,18 +48,18 @@ std::size_t DecodeSampleFields(std::span<const std::uint8_t> buffer,
     for (std::size_t k = 0; k < formats.size(); ++k) {
         const std::uint8_t* field = buffer.data() + position;
         switch (formats[k]) {
-        case kFormatAnalogWord: {
+        case SampleFormat::AnalogWord: {
             const int raw = (field[0] << 8 | field[1]) & 0x0FFF;
             decoded[k] = std::trunc(raw * gain + offset);
             break;
         }
-        case kFormatCount:
+        case SampleFormat::Count32:
             decoded[k] = static_cast<std::int32_t>(BigEndian32(field));
             break;
-        case kFormatTimeOfFlight:
+        case SampleFormat::TimeOfFlight:
             decoded[k] = BigEndian32(field) * kTimeOfFlightTick * kSpeedOfSound;
             break;
-        case kFormatPulleyPeriod:
+        case SampleFormat::PulleyPeriod:
             decoded[k] = (BigEndian32(field) & 0xFFFFFFF0u) * kPulleyTick;
             break;
         default:

@@ -1,21 +1,18 @@
 #pragma once
 
+#include "core/SensorType.h"
+
 #include <array>
 #include <cstddef>
 #include <cstdint>
 #include <span>
 
-// The sample format codes of the sensor types, as the built-in logger packs their fields.
-inline constexpr std::uint16_t kFormatAnalogWord = 0x1000;   // 12-bit analog word, 2 bytes
-inline constexpr std::uint16_t kFormatPulleyPeriod = 0x2000; // pulley period, 4 bytes
-inline constexpr std::uint16_t kFormatCount = 0x3000;        // 32-bit count, 4 bytes
-inline constexpr std::uint16_t kFormatTimeOfFlight = 0x4000; // time of flight, 4 bytes
+// Bytes that one field of this format takes: 2 for an analog word, 4 for the others; 0 for a code
+// that is none of the four.
+[[nodiscard]] std::size_t SampleFieldWidth(SampleFormat format);
 
-// Bytes that one field of this format takes; 0 for a code that is none of the four.
-[[nodiscard]] std::size_t SampleFieldWidth(std::uint16_t format);
-
-// Bytes of one whole sample whose active channels have these formats.
-[[nodiscard]] std::size_t SampleWidth(std::span<const std::uint16_t> channelFormats);
+// Bytes of one whole sample whose active channels have these formats (at most eight are counted).
+[[nodiscard]] std::size_t SampleWidth(std::span<const SampleFormat> channelFormats);
 
 // Decodes one sample of the built-in logger: one big-endian field per active channel, in channel
 // order, as wide as the format of that channel's sensor. Element k of `decoded` receives channel k's
@@ -31,5 +28,5 @@ inline constexpr std::uint16_t kFormatTimeOfFlight = 0x4000; // time of flight, 
 // and the result is 0, so that a caller stepping through a block stops instead of reading past it.
 // At most eight channels are decoded.
 [[nodiscard]] std::size_t DecodeSampleFields(std::span<const std::uint8_t> buffer,
-                                             std::span<const std::uint16_t> channelFormats, double gain,
+                                             std::span<const SampleFormat> channelFormats, double gain,
                                              double offset, std::array<double, 8>& decoded);

@@ -1,15 +1,17 @@
 #pragma once
 
+#include "core/SensorTypeTable.h"
+
 #include <array>
 #include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <span>
 
-// Sensor numbers run from 0 (no sensor) to 60; every per-sensor table has one entry for each.
-inline constexpr int kSensorNumberCount = 61;
-// The highest sensor number with a built-in default (51 to 60 are the user-defined slots).
-inline constexpr int kLastBuiltInSensor = 50;
+// Sensor numbers run from 0 (no sensor) to 60; every per-sensor table has one entry for each. Numbers
+// above 50 are the user-defined slots, which have no built-in defaults.
+inline constexpr int kSensorNumberCount = CSensorTypeTable::kTypeCount;
+inline constexpr int kLastBuiltInSensor = CSensorTypeTable::kLastBuiltIn;
 
 // A temperature sensor's converter lookup table: raw-count points and the slope that belongs to each
 // point. Sensor 15's points descend, those of 18, 19 and 20 ascend.

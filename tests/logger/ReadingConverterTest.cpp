@@ -28,7 +28,7 @@ struct ConversionCase {
     double expected = 0.0;
     // When set, the raw reading is first decoded from this built-in sample field.
     std::vector<std::uint8_t> field = {};
-    std::uint16_t format = 0;
+    SampleFormat format = SampleFormat::None;
     bool ignoreZeroOffset = false;
 };
 
@@ -73,7 +73,7 @@ protected:
         double raw = c.raw;
         if (!c.field.empty()) {
             std::array<double, 8> decoded{};
-            const std::array<std::uint16_t, 1> formats{c.format};
+            const std::array<SampleFormat, 1> formats{c.format};
             EXPECT_EQ(DecodeSampleFields(c.field, formats, 1.0, 0.0, decoded), c.field.size());
             raw = decoded[0];
         }
@@ -100,7 +100,7 @@ const ConversionCase kCases[] = {
     {"VoltageFullScaleLive", Path::Live, 1, 4095, 0, 0, 0, Model(9), {}, 25.07575},
     {"VoltageZeroLive", Path::Live, 1, 2048, 0, 0, 0, Model(9), {}, 0.0},
     // Voltage 0-5 V (0, 83, 68, 100): 4095 / 68 × 83 / 1000.
-    {"VoltageFromAnalogWordField", Path::Live, 2, 0, 0, 0, 0, Model(9), {}, 4.9983088235294115, {0xFF, 0xFF}, kFormatAnalogWord},
+    {"VoltageFromAnalogWordField", Path::Live, 2, 0, 0, 0, 0, Model(9), {}, 4.9983088235294115, {0xFF, 0xFF}, SampleFormat::AnalogWord},
     // L = 1000 / 68 × 83 = 1220.588...; the calibration acts in volts in both conversions.
     {"CalibratedVoltageLive", Path::Live, 2, 1000, 0, 0, 0, Model(9), kGain2Offset1, 3.441176470588235},
     {"CalibratedVoltageRecorded", Path::Recorded, 2, 1000, 0, 0, 0, Model(9), kGain2Offset1, 3.441176470588235},
@@ -112,7 +112,7 @@ const ConversionCase kCases[] = {
     {"LightWattsRecorded", Path::Recorded, 5, 1000, 1, 0, 0, Model(9), {}, 49.41434846266471},
     // Zero offset 10 lx, offset scale 100: (3375 − 1000) × 1000 / 100.
     {"LightZeroOffsetSubtracted", Path::Recorded, 5, 1000, 0, 0, 10.0, Model(9), {}, 23750.0},
-    {"LightZeroOffsetIgnored", Path::Recorded, 5, 1000, 0, 0, 10.0, Model(9), {}, 33750.0, {}, 0, true},
+    {"LightZeroOffsetIgnored", Path::Recorded, 5, 1000, 0, 0, 10.0, Model(9), {}, 33750.0, {}, SampleFormat::None, true},
     // Light 0-6.6 lx (0, 33, 204, 10): 33000 / 204 = 161.76...
     {"LowLightLuxRecorded", Path::Recorded, 6, 1000, 0, 0, 0, Model(9), {}, 1.6176470588235292},
     {"LowLightWattsRecorded", Path::Recorded, 6, 1000, 1, 0, 0, Model(9), {}, 0.0023684437171647573},
@@ -156,14 +156,14 @@ const ConversionCase kCases[] = {
     {"ConductivityModel10", Path::Recorded, 30, 800, 0, 152, 0, Model(10), {}, 0.009302325581395349},
     {"ConductivityDivisorTruncatesToZero", Path::Recorded, 30, 1144, 0, 0, 0, Model(10), {}, kMissing},
     // GM counter (0, 1, 1, 0) from a 32-bit count field.
-    {"CounterFromCountField", Path::Recorded, 32, 0, 0, 0, 0, BuiltIn(), {}, 500.0, {0x00, 0x00, 0x01, 0xF4}, kFormatCount},
+    {"CounterFromCountField", Path::Recorded, 32, 0, 0, 0, 0, BuiltIn(), {}, 500.0, {0x00, 0x00, 0x01, 0xF4}, SampleFormat::Count32},
     // Wind speed (0, 15, 13, 0): 1500 / 13 × 1000 live; × 4 × 1000 with no zero count recorded.
     {"WindSpeedLive", Path::Live, 34, 100, 0, 0, 0, Model(9), {}, 115384.61538461539},
     {"WindSpeedRecorded", Path::Recorded, 34, 100, 0, 5, 3.0, Model(9), {}, 461538.46153846156},
     // Distance (0, 10, 41, 10) live from a time-of-flight field: 342 × 10 / 41 / 100.
-    {"DistanceLiveFromTimeOfFlight", Path::Live, 25, 0, 0, 0, 0, BuiltIn(), {}, 0.8341463414634147, {0x02, 0x32, 0x80, 0x00}, kFormatTimeOfFlight},
+    {"DistanceLiveFromTimeOfFlight", Path::Live, 25, 0, 0, 0, 0, BuiltIn(), {}, 0.8341463414634147, {0x02, 0x32, 0x80, 0x00}, SampleFormat::TimeOfFlight},
     // Pulley (0, 99, 25, 10) live from a period field of one second: 99 / 25 / 100.
-    {"PulleyLiveFromPeriod", Path::Live, 36, 0, 0, 0, 0, BuiltIn(), {}, 0.0396, {0x01, 0x19, 0x40, 0x0F}, kFormatPulleyPeriod},
+    {"PulleyLiveFromPeriod", Path::Live, 36, 0, 0, 0, 0, BuiltIn(), {}, 0.0396, {0x01, 0x19, 0x40, 0x0F}, SampleFormat::PulleyPeriod},
     // Colorimeter (0, 50, 164, 1): 25000 / 164 = 152.4...; absorbance −10 log10(L / 1000), / 10.
     {"ColorimeterTransmittance", Path::Recorded, 37, 500, 0, 0, 0, Model(9), {}, 15.24390243902439},
     {"ColorimeterAbsorbance", Path::Recorded, 37, 500, 0, 0, 0, WithPreferences(kAbsorbance), {}, 0.8169038393756602},

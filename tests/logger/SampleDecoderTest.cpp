@@ -20,7 +20,7 @@ std::array<double, 8> Untouched() {
 // as wide as its sensor's format.
 struct SampleCase {
     const char* name;
-    std::vector<std::uint16_t> formats;
+    std::vector<SampleFormat> formats;
     std::vector<std::uint8_t> bytes;
     double gain;
     double offset;
@@ -46,18 +46,23 @@ INSTANTIATE_TEST_SUITE_P(
     Formats, SampleDecoderTest,
     testing::Values(
         // The top four bits of an analog word are not part of the reading.
-        SampleCase{"AnalogWordDropsTopBits", {kFormatAnalogWord}, {0xFF, 0xFF}, 1.0, 0.0, 2, {4095.0}},
+        SampleCase{"AnalogWordDropsTopBits", {SampleFormat::AnalogWord}, {0xFF, 0xFF}, 1.0, 0.0, 2, {4095.0}},
         // 3 × 0.5 + 0.4 = 1.9, truncated to 1.
-        SampleCase{"AnalogWordCorrectedAndTruncated", {kFormatAnalogWord}, {0x00, 0x03}, 0.5, 0.4, 2, {1.0}},
+        SampleCase{
+            "AnalogWordCorrectedAndTruncated", {SampleFormat::AnalogWord}, {0x00, 0x03}, 0.5, 0.4, 2, {1.0}},
         // −0.6 truncates toward zero, not down.
-        SampleCase{"AnalogWordTruncatesTowardZero", {kFormatAnalogWord}, {0x00, 0x00}, 1.0, -0.6, 2, {0.0}},
-        SampleCase{"CountIsSigned", {kFormatCount}, {0x80, 0x00, 0x00, 0x00}, 1.0, 0.0, 4, {-2147483648.0}},
+        SampleCase{
+            "AnalogWordTruncatesTowardZero", {SampleFormat::AnalogWord}, {0x00, 0x00}, 1.0, -0.6, 2, {0.0}},
+        SampleCase{
+            "CountIsSigned", {SampleFormat::Count32}, {0x80, 0x00, 0x00, 0x00}, 1.0, 0.0, 4, {-2147483648.0}},
         // 36864000 ticks are one second of flight: 342 m.
-        SampleCase{"TimeOfFlight", {kFormatTimeOfFlight}, {0x02, 0x32, 0x80, 0x00}, 1.0, 0.0, 4, {342.0}},
+        SampleCase{
+            "TimeOfFlight", {SampleFormat::TimeOfFlight}, {0x02, 0x32, 0x80, 0x00}, 1.0, 0.0, 4, {342.0}},
         // The low four bits of the last byte are dropped, leaving 18432000 ticks: one second.
-        SampleCase{"PulleyPeriod", {kFormatPulleyPeriod}, {0x01, 0x19, 0x40, 0x0F}, 1.0, 0.0, 4, {1.0}},
+        SampleCase{
+            "PulleyPeriod", {SampleFormat::PulleyPeriod}, {0x01, 0x19, 0x40, 0x0F}, 1.0, 0.0, 4, {1.0}},
         SampleCase{"MixedChannels",
-                   {kFormatAnalogWord, kFormatCount, kFormatAnalogWord},
+                   {SampleFormat::AnalogWord, SampleFormat::Count32, SampleFormat::AnalogWord},
                    {0x08, 0x00, 0x00, 0x00, 0x01, 0x00, 0x0F, 0xFE},
                    1.0,
                    0.0,
@@ -65,7 +70,7 @@ INSTANTIATE_TEST_SUITE_P(
                    {2048.0, 256.0, 4094.0}},
         // A format that none of the four names takes no bytes: the next field follows at once.
         SampleCase{"UnknownFormatTakesNoBytes",
-                   {0x5000, kFormatAnalogWord},
+                   {static_cast<SampleFormat>(0x5000), SampleFormat::AnalogWord},
                    {0x00, 0x10},
                    1.0,
                    0.0,
@@ -74,7 +79,7 @@ INSTANTIATE_TEST_SUITE_P(
         SampleCase{"NoChannels", {}, {0x01, 0x02}, 1.0, 0.0, 0, {}},
         // A buffer shorter than the whole sample decodes nothing, so a block walk stops there.
         SampleCase{"ShortBufferDecodesNothing",
-                   {kFormatAnalogWord, kFormatCount},
+                   {SampleFormat::AnalogWord, SampleFormat::Count32},
                    {0x00, 0x10, 0x00, 0x00, 0x01},
                    1.0,
                    0.0,
@@ -83,7 +88,7 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& p) { return p.param.name; });
 
 TEST(SampleDecoderTest, DecodesAtMostEightChannels) {
-    const std::vector<std::uint16_t> formats(9, kFormatAnalogWord);
+    const std::vector<SampleFormat> formats(9, SampleFormat::AnalogWord);
     const std::vector<std::uint8_t> bytes(18, 0x01);
     std::array<double, 8> decoded = Untouched();
     EXPECT_EQ(DecodeSampleFields(bytes, formats, 1.0, 0.0, decoded), 16U);

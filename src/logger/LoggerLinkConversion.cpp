@@ -1,0 +1,56 @@
+// The link's conversions: the reading converter fed with the link's status, the run's zero offsets and
+// interval, and the user's preferences.
+#include "logger/LoggerLink.h"
+
+#include "core/AppSettings.h"
+
+#include <algorithm>
+
+// The link holds no calibration file yet: every sensor reads with gain 1 and offset 0.
+CalibrationValues CLoggerLink::CalibrationOf(int /*sensor*/) const {
+    return {};
+}
+
+ConversionEnvironment CLoggerLink::ConversionState() const {
+    ConversionEnvironment env;
+    env.loggerModel = m_status.m_loggerModel;
+    env.builtInDialect = m_status.m_builtInDialect != 0;
+    env.twelveBit = m_status.m_twelveBit != 0;
+    env.sampleInterval = m_runRate.interval;
+    env.firstInputSensor = m_status.m_inputSensors[0];
+    env.preferences = ConversionPreferencesFrom(AppSettings());
+    return env;
+}
+
+double CLoggerLink::ConvertSensorValue(std::int16_t sensor, double raw) {
+    return m_converter.ConvertSensorValue(sensor, raw, ConversionState(), CalibrationOf(sensor));
+}
+
+double CLoggerLink::ConvertLiveChannelValue(int channel, double raw) {
+    if (channel < 0 || channel >= std::min<int>(m_status.m_channelCount, StatusInfo::kInputs)) {
+        return 0.0;
+    }
+    const auto input = static_cast<std::size_t>(m_status.m_channelInput[static_cast<std::size_t>(channel)]);
+    if (input >= StatusInfo::kInputs) {
+        return 0.0;
+    }
+    return ConvertSensorValue(m_status.m_inputSensors[input], raw);
+}
+
+double CLoggerLink::ConvertChannelValue(std::int16_t channel, double raw, std::int32_t sampleIndex,
+                                        std::int16_t& shift, std::int16_t quantity, int updateHistory,
+                                        std::uint8_t ignoreZeroOffset) {
+    shift = 0;
+    if (channel < 0 || channel >= StatusInfo::kInputs) {
+        return 0.0;
+    }
+    const auto c = static_cast<std::size_t>(channel);
+    const auto input = static_cast<std::size_t>(m_status.m_channelInput[c]);
+    if (input >= StatusInfo::kInputs) {
+        return 0.0;
+    }
+    const int sensor = m_status.m_inputSensors[input];
+    const ChannelReading reading{channel, sensor, m_status.m_inputCodes[input], m_zeroOffsets[c]};
+    return m_converter.ConvertChannelValue(reading, raw, sampleIndex, shift, quantity, updateHistory != 0,
+                                           ignoreZeroOffset != 0, ConversionState(), CalibrationOf(sensor));
+}
