@@ -3,6 +3,7 @@
 #include "core/AppSettings.h"
 #include "core/MainFrameBase.h"
 #include "core/PlatformHelpers.h"
+#include "core/QuarlintViewBase.h"
 #include "platform/Clock.h"
 #include "platform/DebugOutput.h"
 #include "platform/GpoDriver.h"
@@ -57,8 +58,11 @@ DocumentServices WithDefaults(DocumentServices services, IGpoDriver* ownGpo) {
 CQuarlintDoc::CQuarlintDoc(DocumentServices services)
     : m_ownGpo(services.gpo == nullptr ? std::make_unique<CGpoStandIn>() : nullptr),
       m_services(WithDefaults(std::move(services), m_ownGpo.get())),
-      m_session(*m_services.clock, *m_services.gpo, std::move(m_services.port)) {
+      m_session(*m_services.clock, *m_services.gpo, std::move(m_services.port)),
+      m_registry(m_services.settings->m_colors, [this] { return m_bPreview != 0; }) {
     m_session.SetBridgeService(*m_services.bridge);
+    m_destroyedSets =
+        m_registry.GetTracker()->Subscribe([this](const CDataSet& gone) { DataSetDestroyed(gone); });
     if (m_services.power != nullptr) {
         m_services.power->Start([this] { OnPowerResume(); });
     }
@@ -77,6 +81,11 @@ CQuarlintDoc::~CQuarlintDoc() {
     if (m_services.power != nullptr) {
         m_services.power->Stop();
     }
+}
+
+void CQuarlintDoc::SetView(CQuarlintViewBase* view) {
+    m_pView = view;
+    m_registry.SetDataMap(view != nullptr ? view->m_pDataMap : nullptr);
 }
 
 CTimedSequence& CQuarlintDoc::NewSequence() {

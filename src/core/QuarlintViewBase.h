@@ -5,11 +5,11 @@
 #include <cstdint>
 
 class CGraphViewBase;
-class CDataMapView;
-class CTableView;
-class CMetersView;
-class CVideoView;
-class HTMLDocView;
+class IDataMapView;
+class ITableView;
+class IMetersView;
+class IVideoView;
+class IWorkbookView;
 
 // View modes of the main view.
 enum ViewMode : std::int32_t {
@@ -34,6 +34,9 @@ public:
 
     // Gives the keyboard focus to the main view.
     virtual void SetFocusToView() {}
+    // Enables both smoothing commands (the graph's reset does).
+    virtual void EnableSmoothingCommands() { m_smoothingEnabled = true; }
+    bool m_smoothingEnabled = false;
     // The meters show the entry now selected in the meter plot list.
     virtual void MetersFollowMeterList() {}
 
@@ -43,9 +46,9 @@ public:
     std::int32_t m_meterListCount = 0; // entries of the meter plot list before its last refill
 
     CGraphViewBase* m_pGraph = nullptr;
-    CDataMapView* m_pDataMap = nullptr;
-    CTableView* m_pTable = nullptr;
-    CMetersView* m_pMeters = nullptr;
-    CVideoView* m_pVideo = nullptr;
-    HTMLDocView* m_pWorkbook = nullptr;
+    IDataMapView* m_pDataMap = nullptr;
+    ITableView* m_pTable = nullptr;
+    IMetersView* m_pMeters = nullptr;
+    IVideoView* m_pVideo = nullptr;
+    IWorkbookView* m_pWorkbook = nullptr;
 };

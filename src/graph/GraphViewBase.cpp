@@ -427,6 +427,31 @@ void CGraphViewBase::AutoScalePlot(std::int16_t, std::int32_t, std::int32_t, std
 
 void CGraphViewBase::AutoScaleX(std::int32_t) {}
 
+void CGraphViewBase::AutoScale(std::int32_t live) {
+    for (std::int16_t i = 0; i < GetPlotCount(); ++i) {
+        const CDataSet* set = m_plots[static_cast<std::size_t>(i)].m_pOwner;
+        if (set != nullptr && set->m_autoscale == 1 && Shown(set))
+            AutoScalePlot(i, 0, 0, 0, 0);
+    }
+    if (m_xAutoScale != 0)
+        AutoScaleX(live);
+    m_lastDrawnSample = -1;
+}
+
+void CGraphViewBase::ResetXRange() {
+    RemoveCursors();
+    m_yAutoScalePending = m_xAutoScalePending = 1;
+    m_xMin = 0.0f;
+    m_xMax = 10.0f;
+    UpdateXAxisTitle();
+}
+
+void CGraphViewBase::SelectPlot(CDataSet* set, std::int32_t plotIndex) {
+    m_pSelectedSet = set;
+    m_selectedPlot = plotIndex;
+    RedrawSelection();
+}
+
 // Helpers --------------------------------------------------------------------------------------
 
 void CGraphViewBase::RaiseGraphChangeLevel(std::int32_t level) {

@@ -138,6 +138,14 @@ public:
     virtual void AutoScalePlot(std::int16_t plot, std::int32_t first, std::int32_t end, std::int32_t alone,
                                std::int32_t force);
     virtual void AutoScaleX(std::int32_t live);
+    // Fits every shown plot whose series has its autoscale flag set (without force), and X when
+    // m_xAutoScale is set; a full redraw is due afterwards.
+    void AutoScale(std::int32_t live);
+    // The X window of a new run: no cursors, both autoscales pending, X range 0..10 (neither the X
+    // autoscale flag nor GraphChangeLevel changes), and the X-axis title rebuilt.
+    void ResetXRange();
+    // Makes plotIndex, the plot of set, the selected plot whose Y axis is drawn.
+    void SelectPlot(CDataSet* set, std::int32_t plotIndex);
 
     // Window -------------------------------------------------------------------------------------
     [[nodiscard]] virtual bool IsVisible() const = 0;

@@ -147,6 +147,14 @@ public:
                                              std::uint8_t ignoreZeroOffset);
     [[nodiscard]] const CSensorTables& GetSensorTables() const { return m_tables; }
 
+    // --- What the document keeps in the link ---
+    [[nodiscard]] const CSensorTypeTable& GetSensorTypes() const { return m_sensorTypes; }
+    // The rate code of the data the document holds; 255 while it holds none.
+    [[nodiscard]] std::int16_t GetStoredRateCode() const { return m_storedRateCode; }
+    void SetStoredRateCode(std::int16_t rateCode) { m_storedRateCode = rateCode; }
+    // The built-in logger's experiment counter, 0-based.
+    void SetBuiltInExperimentIndex(std::int32_t index) { m_builtInExperimentIndex = index; }
+
     // --- Accessors ---
     [[nodiscard]] std::uint8_t GetLoggerModel() const { return m_status.m_loggerModel; }
     [[nodiscard]] int GetChannelCount() const { return m_status.m_channelCount; }
@@ -290,6 +298,7 @@ protected:
     CLoggerPower m_power;
     ILinkHost* m_pDocument = nullptr;
     IUsbBridgeService* m_bridge = &SystemUsbBridgeService();
+    std::int16_t m_storedRateCode = 255;
 
     StatusInfo m_status;
     std::string m_statusText;

@@ -2,13 +2,19 @@
 
 #include "core/AppSettings.h"
 #include "core/MainFrameBase.h"
+#include "core/ProjectFileSaver.h"
 #include "core/QuarlintDoc.h"
+#include "core/QuarlintViewBase.h"
 #include "platform/PowerNotifications.h"
 #include "platform/UsbBridgeService.h"
 #include "sensors/SensorDialogs.h"
 #include "support/FakeClock.h"
+#include "support/FakeDataMapView.h"
+#include "support/FakeTableView.h"
+#include "support/FakeVideoView.h"
 #include "support/RecordingGpo.h"
 #include "support/TempDir.h"
+#include "support/TestGraphView.h"
 
 #include <functional>
 #include <memory>
@@ -75,6 +81,41 @@ private:
     std::vector<std::string>& m_log;
 };
 
+// The project file's save, answering as the test says and counting the calls.
+class FakeProjectFile final : public IProjectFileSaver {
+public:
+    bool SaveProjectFile(bool saveAs) override {
+        saves.push_back(saveAs);
+        return succeeds;
+    }
+    bool succeeds = true;
+    std::vector<bool> saves;
+};
+
+// A main view with the test's panes: the plain graph and fakes of the data map, table and video.
+// The view registers itself with the document and goes before it.
+class TestMainView final : public CQuarlintViewBase {
+public:
+    explicit TestMainView(CQuarlintDoc& doc) : graph(doc), m_doc(doc) {
+        m_pGraph = &graph;
+        m_pDataMap = &dataMap;
+        m_pTable = &table;
+        m_pVideo = &video;
+        doc.SetView(this);
+    }
+    ~TestMainView() override { m_doc.SetView(nullptr); }
+    void MetersFollowMeterList() override { ++metersFollowed; }
+
+    TestGraphView graph;
+    FakeDataMapView dataMap;
+    FakeTableView table;
+    FakeVideoView video;
+    int metersFollowed = 0;
+
+private:
+    CQuarlintDoc& m_doc;
+};
+
 // Everything a document is built with, as fakes, with the settings file in a fresh folder. Make()
 // builds the document; Reset() builds it and runs its reset to the end on the fake clock.
 struct DocumentRig {
@@ -89,6 +130,7 @@ struct DocumentRig {
         services.power = &power;
         services.sensorDialogs = &dialogs;
         services.frame = &frame;
+        services.projectFile = &projectFile;
         return services;
     }
     CQuarlintDoc& Make() {
@@ -118,5 +160,6 @@ struct DocumentRig {
     std::vector<std::string> log;
     LoggingSensorDialogs dialogs{log};
     CMainFrameBase frame;
+    FakeProjectFile projectFile;
     std::unique_ptr<CQuarlintDoc> doc;
 };
