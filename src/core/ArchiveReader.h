@@ -43,6 +43,9 @@ public:
 
     // The next count bytes as they stand.
     [[nodiscard]] std::vector<std::uint8_t> ReadBytes(std::size_t count);
+    // The same without a copy, for bulk arrays: a view into the bytes the reader works on, empty
+    // when the reader fails.
+    [[nodiscard]] std::span<const std::uint8_t> ReadSpan(std::size_t count) { return Take(count, "a block"); }
 
     // Marks the reader failed with a caller's reason (a value out of its range, say), unless it
     // has failed already.

@@ -31,6 +31,9 @@ public:
     void WriteText(std::string_view utf8);
     void WriteCount(std::size_t count);
     void WriteBytes(std::span<const std::uint8_t> bytes);
+    // Makes room for about `bytes` more bytes at once, for a writer that knows its bulk size; call
+    // it once, since each call may reallocate.
+    void Reserve(std::size_t bytes) { m_bytes.reserve(m_bytes.size() + bytes); }
 
     [[nodiscard]] const std::vector<std::uint8_t>& Bytes() const { return m_bytes; }
 
