@@ -16,6 +16,12 @@ public:
 
 CLoggerLink::CLoggerLink(const IClock& clock, IGpoDriver& gpo, std::unique_ptr<CSerialPort> port)
     : m_clock(clock), m_port(std::move(port)), m_power(gpo, clock), m_ring(kRingSize) {
+    if (const auto loaded = m_calibration.LoadCalibration(); !loaded) {
+        DebugOutput(loaded.error() + "\n");
+    }
+    if (const auto loaded = m_userSensors.LoadUserSensors(); !loaded) {
+        DebugOutput(loaded.error() + "\n");
+    }
     DetectHandheldModel();
     DateTimeSet(m_status.m_loggerClock, 0, 0, 0, 0, 0, 0);
     if (IsOnHandheld()) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/SamplingRates.h"
+#include "core/SensorCalibrationFile.h"
 #include "core/SensorTypeTable.h"
 #include "core/SensorsDefinitionFile.h"
 #include "logger/LinkHost.h"
@@ -58,7 +59,9 @@ public:
     // result, download start) waits for them here.
     static constexpr std::int16_t kBuiltInPayload = 18;
 
-    // Runs DetectHandheldModel, so that the model flags hold from here on. The port is closed.
+    // Runs DetectHandheldModel, so that the model flags hold from here on. The port is closed. Reads
+    // the calibration file and the user-defined sensors file, writing either with its defaults
+    // when it is missing.
     CLoggerLink(const IClock& clock, IGpoDriver& gpo, std::unique_ptr<CSerialPort> port);
     virtual ~CLoggerLink();
     CLoggerLink(const CLoggerLink&) = delete;
@@ -148,6 +151,7 @@ public:
     [[nodiscard]] const CSensorTables& GetSensorTables() const { return m_tables; }
 
     // --- What the document keeps in the link ---
+    [[nodiscard]] CSensorCalibrationFile& GetCalibration() { return m_calibration; }
     [[nodiscard]] const CSensorTypeTable& GetSensorTypes() const { return m_sensorTypes; }
     // The rate code of the data the document holds; 255 while it holds none.
     [[nodiscard]] std::int16_t GetStoredRateCode() const { return m_storedRateCode; }
@@ -324,6 +328,9 @@ protected:
 
     // Sensor types and the built-in logger's rate record in effect.
     CSensorTypeTable m_sensorTypes;
+    // Read from the application folder at construction, and written with their defaults there
+    // when missing.
+    CSensorCalibrationFile m_calibration;
     CSensorsDefinitionFile m_userSensors;
     RateRecord m_currentRate;
 

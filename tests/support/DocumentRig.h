@@ -13,6 +13,7 @@
 #include "support/FakeTableView.h"
 #include "support/FakeVideoView.h"
 #include "support/RecordingGpo.h"
+#include "support/ScopedEnv.h"
 #include "support/TempDir.h"
 #include "support/TestGraphView.h"
 
@@ -119,7 +120,9 @@ private:
 // Everything a document is built with, as fakes, with the settings file in a fresh folder. Make()
 // builds the document; Reset() builds it and runs its reset to the end on the fake clock.
 struct DocumentRig {
-    DocumentRig() : settings(folder.File("QuarlintSettings")), gpo(clock) {}
+    DocumentRig()
+        : home("QUARLINT_HOME", folder.Path().string()), settings(folder.File("QuarlintSettings")),
+          gpo(clock) {}
 
     [[nodiscard]] DocumentServices Services() {
         DocumentServices services;
@@ -152,6 +155,7 @@ struct DocumentRig {
     }
 
     TempDir folder;
+    ScopedEnv home; // the link's calibration and user-sensor files go there
     FakeClock clock{0};
     CAppSettings settings;
     RecordingGpo gpo;

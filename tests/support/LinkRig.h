@@ -21,7 +21,7 @@ class LinkRig {
 public:
     explicit LinkRig(std::optional<std::string> handheldModel = std::nullopt)
         : m_model("QUARLINT_HANDHELD_MODEL", std::move(handheldModel)),
-          settings(m_home.File("QuarlintSettings")) {
+          m_homeEnv("QUARLINT_HOME", m_home.Path().string()), settings(m_home.File("QuarlintSettings")) {
         auto fake = std::make_unique<FakeSerialPort>(clock);
         port = fake.get();
         link = std::make_unique<Link>(clock, gpo, std::move(fake));
@@ -42,6 +42,8 @@ public:
 private:
     ScopedEnv m_model;
     TempDir m_home;
+    // The link reads and writes its calibration and user-sensor files there.
+    ScopedEnv m_homeEnv;
 
 public:
     ScopedAppSettings settings;
