@@ -25,9 +25,6 @@ void CLoggerLink::PollPort() {
             return;
         }
         const std::uint32_t waiting = m_port->BytesWaiting();
-        if (waiting == 0) {
-            return;
-        }
         // One place stays free so that a full ring can't look empty. What doesn't fit stays in the
         // driver for a later tick: overwriting unread bytes would lose them and leave the read index
         // inside the overwritten stretch.
@@ -48,6 +45,8 @@ void CLoggerLink::PollPort() {
                 break;
             }
         }
+        // Replies that came during the pause after a run's end wait in the ring; they are parsed as
+        // soon as it is over, not only when the next bytes come.
         const bool pauseOver = m_parserPausedUntilMs != 0 && m_clock.NowMs() >= m_parserPausedUntilMs;
         if (received > 0 || room == 0 || pauseOver) {
             DispatchReceived();

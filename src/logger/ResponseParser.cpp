@@ -138,8 +138,10 @@ CLoggerLink::Step CLoggerLink::ReadStatusByte() {
 CLoggerLink::Step CLoggerLink::ReadStatusBody() {
     std::optional<std::vector<std::uint8_t>> body = ReadFrameBytes(m_expectedBytes, m_lastFrameSum);
     if (!body) {
+        // A new reply header inside the body: the parser goes on with it at once, since it may be
+        // the last reply the logger sends for a while.
         SetParser(kExternalStart, 1);
-        return Step::Return;
+        return Step::Continue;
     }
     const bool shortBody = body->size() == kShortBodyBytes;
     m_status.m_echoedCommand = (*body)[shortBody ? kShortEchoOffset : kLongEchoOffset];

@@ -2,18 +2,16 @@
 
 #include "support/CaseName.h"
 #include "support/FakeClock.h"
-#include "support/FakeGpo.h"
+#include "support/RecordingGpo.h"
 
 #include <gtest/gtest.h>
 
 namespace {
 
-using Setting = FakeGpo::Setting;
-
 struct CycleCase {
     const char* name;
     bool builtIn;
-    std::vector<Setting> settings; // times from the start of the cycle
+    std::vector<std::string> changes; // line=value@ms from the start of the cycle
     std::uint64_t durationMs;
 };
 
@@ -22,7 +20,7 @@ class PowerCycle : public testing::TestWithParam<CycleCase> {};
 TEST_P(PowerCycle, SwitchesTheLinesInOrderWithItsWaitsDrivenByTheTick) {
     const CycleCase& c = GetParam();
     FakeClock clock(0);
-    FakeGpo gpo(clock);
+    RecordingGpo gpo(clock);
     CLoggerPower power(gpo, clock);
 
     power.BeginPowerCycle(c.builtIn);
@@ -33,26 +31,25 @@ TEST_P(PowerCycle, SwitchesTheLinesInOrderWithItsWaitsDrivenByTheTick) {
             finishedAt = clock.NowMs();
         }
     }
-    EXPECT_EQ(gpo.settings, c.settings);
+    EXPECT_EQ(gpo.changes, c.changes);
     EXPECT_EQ(finishedAt, c.durationMs);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     , PowerCycle,
-    testing::Values(
-        CycleCase{"external", false, {{1, 0, 0}, {1, 1, 4000}}, 8000},
-        CycleCase{"built_in", true, {{1, 0, 0}, {8, 1, 0}, {9, 0, 0}, {1, 1, 2000}, {8, 0, 4000}}, 4000}),
+    testing::Values(CycleCase{"external", false, {"1=0@0", "1=1@4000"}, 8000},
+                    CycleCase{"built_in", true, {"1=0@0", "8=1@0", "9=0@0", "1=1@2000", "8=0@4000"}, 4000}),
     CaseName());
 
 TEST(PowerCycleRestart, AStartDuringACycleDoesNotRestartItAndALateTickLengthensTheWait) {
     FakeClock clock(0);
-    FakeGpo gpo(clock);
+    RecordingGpo gpo(clock);
     CLoggerPower power(gpo, clock);
     power.BeginPowerCycle(false);
     clock.Advance(3000);
     power.BeginPowerCycle(false);
     power.BeginPowerCycle(true);
-    EXPECT_EQ(gpo.settings.size(), 1u);
+    EXPECT_EQ(gpo.changes.size(), 1u);
 
     clock.Advance(1500); // the tick came late: power on at 4500
     EXPECT_TRUE(power.ContinuePowerCycle());
@@ -60,7 +57,7 @@ TEST(PowerCycleRestart, AStartDuringACycleDoesNotRestartItAndALateTickLengthensT
     EXPECT_TRUE(power.ContinuePowerCycle()) << "the second wait counts from 4500";
     clock.Advance(100);
     EXPECT_FALSE(power.ContinuePowerCycle());
-    EXPECT_EQ(gpo.settings, (std::vector<Setting>{{1, 0, 0}, {1, 1, 4500}}));
+    EXPECT_EQ(gpo.changes, (std::vector<std::string>{"1=0@0", "1=1@4500"}));
 }
 
 } // namespace

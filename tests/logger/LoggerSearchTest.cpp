@@ -8,7 +8,6 @@
 namespace {
 
 using Bytes = std::vector<std::uint8_t>;
-using Setting = FakeGpo::Setting;
 
 Bytes IdentifyEcho() {
     return BuildExternalReply(0x12, BuildLongStatusBody(SimStatus{}, 0xF0, 0));
@@ -24,7 +23,7 @@ struct DialectCase {
     std::uint32_t baud;
     // The output-line settings from the start of the search to the reopening after the first power
     // cycle: the reopening sets line 8 off each time.
-    std::vector<Setting> lineSettings;
+    std::vector<std::string> lineChanges;
     std::uint64_t reopenedAtMs;
     Bytes answer;
     std::vector<std::string> callsOnAnswer; // as the reply is parsed
@@ -32,9 +31,9 @@ struct DialectCase {
 };
 
 // Line 8 off at the opening, the power cycle, line 8 off again at the reopening.
-const std::vector<Setting> kExternalLines{{8, 0, 0}, {1, 0, 1800}, {1, 1, 5800}, {8, 0, 9800}};
-const std::vector<Setting> kBuiltInLines{{8, 0, 0},    {1, 0, 1800}, {8, 1, 1800}, {9, 0, 1800},
-                                         {1, 1, 3800}, {8, 0, 5800}, {8, 0, 5800}};
+const std::vector<std::string> kExternalLines{"8=0@0", "1=0@1800", "1=1@5800", "8=0@9800"};
+const std::vector<std::string> kBuiltInLines{"8=0@0",    "1=0@1800", "8=1@1800", "9=0@1800",
+                                             "1=1@3800", "8=0@5800", "8=0@5800"};
 const Bytes kExternalIdentify{0xEB, 0x92, 0xF0};
 
 const DialectCase kDialects[] = {
@@ -110,7 +109,7 @@ TEST_P(LoggerSearch, SendsFifteenIdentifyFramesThenResetsPowerCyclesAndSearchesA
     EXPECT_EQ(rig.port->written.size(), 15u) << "nothing goes out during the power cycle";
     rig.Timer2();
     EXPECT_FALSE(rig.link->IsPowerCycling());
-    EXPECT_EQ(rig.gpo.settings, c.lineSettings);
+    EXPECT_EQ(rig.gpo.changes, c.lineChanges);
     EXPECT_TRUE(rig.port->open);
     EXPECT_EQ(rig.port->openedAtBaud, (std::vector<std::uint32_t>{c.baud, c.baud}));
     ASSERT_EQ(rig.port->written.size(), 16u);

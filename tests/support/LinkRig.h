@@ -3,9 +3,9 @@
 #include "core/LinkTimerWork.h"
 #include "logger/LoggerLink.h"
 #include "support/FakeClock.h"
-#include "support/FakeGpo.h"
 #include "support/FakeLinkHost.h"
 #include "support/FakeSerialPort.h"
+#include "support/RecordingGpo.h"
 #include "support/ScopedAppSettings.h"
 #include "support/ScopedEnv.h"
 #include "support/TempDir.h"
@@ -48,7 +48,7 @@ private:
 public:
     ScopedAppSettings settings;
     FakeClock clock{0};
-    FakeGpo gpo{clock};
+    RecordingGpo gpo{clock};
     FakeLinkHost host;
     FakeSerialPort* port = nullptr;
     std::unique_ptr<Link> link;
