@@ -1,9 +1,12 @@
-#include "core/AppSettings.h"
+#include "core/QuarlintDoc.h"
 #include "core/ui/MainFrame.h"
-#include "platform/DebugOutput.h"
+#include "platform/GpoDriver.h"
+#include "platform/ui/LogindResumeListener.h"
 #include "platform/ui/QtPromptHandler.h"
+#include "platform/ui/QtWakeRequest.h"
 
 #include <QApplication>
+#include <QEventLoop>
 #include <clocale>
 
 int main(int argc, char* argv[]) {
@@ -14,14 +17,33 @@ int main(int argc, char* argv[]) {
     QApplication::setApplicationName("Quarlint");
 
     CQtPromptHandler prompts;
-    if (const auto loaded = AppSettings().LoadSettings(); !loaded.ok()) {
-        DebugOutput(loaded.error() + "\n");
-    }
     CMainFrame frame;
+    CGpoStandIn gpo;
+    CLogindResumeListener resumes;
+    CQuarlintDoc* document = nullptr;
+    DocumentServices services;
+    services.gpo = &gpo;
+    services.power = &resumes;
+    services.frame = &frame;
+    services.wake = MakeQtWakeRequest(&frame, [&document] {
+        if (document != nullptr) {
+            document->PollTimedSteps();
+        }
+    });
+    CQuarlintDoc doc(std::move(services));
+    document = &doc;
+
+    // Until the settings are read at the end of the power-up wait, a command that saves them would put
+    // the defaults over the user's file: the window takes no input until then.
+    frame.setEnabled(false);
     frame.show();
+    doc.OnNewDocument([&frame] { frame.setEnabled(true); });
     const int exitCode = app.exec();
-    if (const Status saved = AppSettings().SaveSettings(); !saved.ok()) {
-        DebugOutput(saved.error() + "\n");
-    }
+
+    // The logger's power goes off and gets its pause before the port closes; the window is gone, so
+    // nothing waits on it.
+    QEventLoop closing;
+    doc.Close([&closing] { closing.quit(); });
+    closing.exec();
     return exitCode;
 }

@@ -4,6 +4,7 @@
 #include "core/ui/PreferencesDialog.h"
 #include "core/ui/UiHelpers.h"
 
+#include <QApplication>
 #include <QLabel>
 #include <QMenuBar>
 #include <QStatusBar>
@@ -29,10 +30,23 @@ CMainFrame::~CMainFrame() {
     }
 }
 
-void CMainFrame::SetStatusText(int pane, const QString& text) {
+void CMainFrame::SetStatusText(int pane, const std::string& text) {
+    CMainFrameBase::SetStatusText(pane, text);
     if (pane >= 0 && pane < 2) {
-        m_statusPanes[pane]->setText(text);
+        m_statusPanes[pane]->setText(QString::fromStdString(text));
     }
+}
+
+void CMainFrame::BeginWaitCursor() {
+    CMainFrameBase::BeginWaitCursor();
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+}
+
+void CMainFrame::EndWaitCursor() {
+    if (IsWaitCursorShown()) {
+        QApplication::restoreOverrideCursor();
+    }
+    CMainFrameBase::EndWaitCursor();
 }
 
 QString CMainFrame::StatusText(int pane) const {

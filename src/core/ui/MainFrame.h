@@ -1,20 +1,28 @@
 #pragma once
 
+#include "core/MainFrameBase.h"
+
 #include <QMainWindow>
+
+#include <string>
 
 class QLabel;
 
 // The application's main window, titled "Quarlint", with a status bar whose pane 0 carries the
-// logger's status texts.
-class CMainFrame : public QMainWindow {
+// logger's status texts and pane 1 the project file's name. The document reaches it through its
+// Qt-free face.
+class CMainFrame : public QMainWindow, public CMainFrameBase {
     Q_OBJECT
 public:
     explicit CMainFrame(QWidget* parent = nullptr);
     ~CMainFrame() override;
 
-    // Sets the text of a status-bar pane.
-    void SetStatusText(int pane, const QString& text);
+    // Sets the text of a status-bar pane (UTF-8).
+    void SetStatusText(int pane, const std::string& text) override;
     [[nodiscard]] QString StatusText(int pane) const;
+    // The application's wait cursor.
+    void BeginWaitCursor() override;
+    void EndWaitCursor() override;
 
 private:
     QLabel* m_statusPanes[2];

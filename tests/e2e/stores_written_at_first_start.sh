@@ -1,0 +1,40 @@
+#!/bin/sh
+# Starts the program twice in a fresh application folder: the first start must write the
+# calibration file and the user-defined sensors file, the second must read them and leave them as
+# they were. The program has no way to end itself yet, so each start is ended after a few seconds;
+# the stores are written while the document is built, long before that.
+set -eu
+program=$1
+home=$(mktemp -d)
+trap 'rm -rf "$home"' EXIT
+
+start() {
+    status=0
+    QT_QPA_PLATFORM=offscreen QUARLINT_HOME="$home" QUARLINT_HANDHELD_MODEL=15 timeout -s TERM 4 "$program" \
+        >"$home/output" 2>&1 || status=$?
+    if [ "$status" -ne 0 ] && [ "$status" -ne 124 ]; then
+        echo "the program failed with $status:"
+        cat "$home/output"
+        exit 1
+    fi
+}
+
+start
+for store in QuarlintCalib "Defined Sensors.ds"; do
+    if [ ! -s "$home/$store" ]; then
+        echo "the first start did not write $store"
+        exit 1
+    fi
+done
+before=$(cat "$home/QuarlintCalib" "$home/Defined Sensors.ds" | od -An -tx1)
+start
+after=$(cat "$home/QuarlintCalib" "$home/Defined Sensors.ds" | od -An -tx1)
+if [ "$before" != "$after" ]; then
+    echo "the second start changed the stores"
+    exit 1
+fi
+if grep -qi "error\|can't" "$home/output"; then
+    echo "the second start reported a problem:"
+    cat "$home/output"
+    exit 1
+fi
