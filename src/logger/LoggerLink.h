@@ -4,6 +4,7 @@
 #include "core/SensorCalibrationFile.h"
 #include "core/SensorTypeTable.h"
 #include "core/SensorsDefinitionFile.h"
+#include "logger/ChannelInfo.h"
 #include "logger/LinkHost.h"
 #include "logger/LoggerPower.h"
 #include "logger/LoggerRequest.h"
@@ -158,6 +159,17 @@ public:
     void SetStoredRateCode(std::int16_t rateCode) { m_storedRateCode = rateCode; }
     // The built-in logger's experiment counter, 0-based.
     void SetBuiltInExperimentIndex(std::int32_t index) { m_builtInExperimentIndex = index; }
+
+    // --- The plots of a run ---
+
+    static constexpr int kMaxPlots = 50;
+    // Lists the selected (channel, quantity) pairs: for each active channel, each quantity of its
+    // input's sensor type whose selected flag is set, at most kMaxPlots in all. Returns the count.
+    int CollectSelectedQuantities();
+    // Describes plot `plot` of the list, rebuilt first. Mode 3 marks a photogate timing run, whose
+    // plot is named by the settings' timing method ("Time", "Speed", "Acceleration"; another method
+    // keeps the name and unit that info holds). False, and info unchanged, for a plot beyond the list.
+    bool GetChannelInfo(int plot, std::uint8_t mode, ChannelInfo& info);
 
     // --- Accessors ---
     [[nodiscard]] std::uint8_t GetLoggerModel() const { return m_status.m_loggerModel; }
@@ -349,7 +361,10 @@ protected:
     std::int32_t m_bridgeWasActive = 0;
     std::string m_loggerText; // the 700-byte text block, control characters blanked
     std::array<double, StatusInfo::kInputs> m_zeroOffsets{}; // per channel for the current run, final units
-    RateDescriptor m_runRate{};                              // the sample interval of the current run
+    std::int16_t m_plotCount = 0;                            // the selected (channel, quantity) pairs
+    std::array<std::int16_t, kMaxPlots> m_plotChannel{};
+    std::array<std::int16_t, kMaxPlots> m_plotQuantity{};
+    RateDescriptor m_runRate{}; // the sample interval of the current run
 
     // Conversion.
     CSensorTables m_tables;

@@ -6,9 +6,12 @@
 
 #include <algorithm>
 
-// The link holds no calibration file yet: every sensor reads with gain 1 and offset 0.
-CalibrationValues CLoggerLink::CalibrationOf(int /*sensor*/) const {
-    return {};
+CalibrationValues CLoggerLink::CalibrationOf(int sensor) const {
+    if (sensor < 0 || sensor >= CSensorCalibrationFile::kSensorCount) {
+        return {};
+    }
+    const SensorCalibration& entry = m_calibration.m_entries[static_cast<std::size_t>(sensor)];
+    return {entry.parameter, entry.gain, entry.offset};
 }
 
 ConversionEnvironment CLoggerLink::ConversionState() const {

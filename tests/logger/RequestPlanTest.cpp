@@ -277,7 +277,8 @@ TEST(RequestPlan, AManualSampleGoesOutOnce) {
 }
 
 TEST(RequestPlan, TheExternalStopRepeatsTheStopFrame) {
-    EXPECT_EQ(PlanRequestAttempt(MakeRequest(RequestCode::Stop), 1, kExternal).frame, (Bytes{0xEB, 0x92, 0x44}));
+    EXPECT_EQ(PlanRequestAttempt(MakeRequest(RequestCode::Stop), 1, kExternal).frame,
+              (Bytes{0xEB, 0x92, 0x44}));
 }
 
 } // namespace

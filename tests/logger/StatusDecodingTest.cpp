@@ -1,8 +1,8 @@
 #include "logger/LoggerLink.h"
 
+#include "LoggerReplies.h"
 #include "support/CaseName.h"
-#include "support/FakeClock.h"
-#include "support/FakeSerialPort.h"
+#include "support/LinkRig.h"
 
 #include <gtest/gtest.h>
 
@@ -14,84 +14,6 @@
 #include <vector>
 
 namespace {
-
-using Bytes = std::vector<std::uint8_t>;
-
-void AppendWord(Bytes& b, std::uint16_t w) {
-    b.push_back(static_cast<std::uint8_t>(w >> 8));
-    b.push_back(static_cast<std::uint8_t>(w));
-}
-
-// The words of the inputs, then the experiment index, the clock and the length byte: the end both
-// bodies share.
-template <std::size_t N>
-void AppendTail(Bytes& b, const std::array<std::uint16_t, N>& words, std::uint8_t experiment,
-                const std::array<std::uint8_t, 3>& time, const std::array<std::uint8_t, 3>& date) {
-    for (const std::uint16_t w : words) {
-        AppendWord(b, w);
-    }
-    b.insert(b.end(), {0, experiment, 0});
-    b.insert(b.end(), time.begin(), time.end());
-    b.push_back(0);
-    b.insert(b.end(), date.begin(), date.end());
-    b.push_back(0); // no data follows
-}
-
-// The short status body, field by field in the order of its layout.
-struct ShortStatus {
-    std::uint8_t sequence = 1;
-    std::uint8_t inputsUsed = 0;
-    std::array<std::uint8_t, 6> sensors{};
-    std::uint8_t rate = 4;
-    std::uint16_t samples = 100;
-    std::uint8_t echo = 0;
-    std::uint8_t triggerType = 0;
-    std::uint8_t mode = 0x70; // model in the high nibble
-    std::uint8_t triggerLevel = 0;
-    std::uint8_t triggerSource = 0;
-    std::array<std::uint16_t, 6> words{};
-    std::uint8_t experiment = 0;
-    std::array<std::uint8_t, 3> time{0x00, 0x00, 0x12}; // second, minute, hour
-    std::array<std::uint8_t, 3> date{0x01, 0x01, 0x24}; // day, month, year - 2000
-
-    [[nodiscard]] Bytes Body() const {
-        Bytes b{sequence, inputsUsed};
-        b.insert(b.end(), sensors.begin(), sensors.end());
-        b.push_back(rate);
-        AppendWord(b, samples);
-        b.insert(b.end(), {echo, triggerType, mode, triggerLevel, triggerSource});
-        AppendTail(b, words, experiment, time, date);
-        return b;
-    }
-};
-
-// The long status body.
-struct LongStatus {
-    std::uint8_t sequence = 1;
-    std::uint8_t inputsUsed = 0;
-    std::array<std::uint8_t, 8> sensors{};
-    std::uint8_t rate = 4;
-    std::uint16_t samples = 100;
-    std::uint8_t mode = 0x90; // model and version in the high nibble
-    std::uint8_t triggerType = 0;
-    std::uint8_t echo = 0;
-    std::uint8_t triggerLevel = 0;
-    std::uint8_t triggerSource = 0;
-    std::array<std::uint16_t, 8> words{};
-    std::uint8_t experiment = 0;
-    std::array<std::uint8_t, 3> time{0, 0, 12};
-    std::array<std::uint8_t, 3> date{1, 1, 24};
-
-    [[nodiscard]] Bytes Body() const {
-        Bytes b{sequence, inputsUsed};
-        b.insert(b.end(), sensors.begin(), sensors.end());
-        b.push_back(rate);
-        AppendWord(b, samples);
-        b.insert(b.end(), {mode, triggerType, echo, triggerLevel, triggerSource});
-        AppendTail(b, words, experiment, time, date);
-        return b;
-    }
-};
 
 // Records the document's notices with the link's rate code at the moment each came.
 class RecordingHost final : public ILinkHost {
@@ -130,53 +52,47 @@ protected:
 class StatusDecodingTest : public testing::Test {
 protected:
     StatusDecodingTest() {
-        auto port = std::make_unique<FakeSerialPort>(clock);
-        port->open = true;
-        m_port = port.get();
-        link = std::make_unique<StatusLink>(clock, gpo, std::move(port));
-        linkView = link.get();
-        link->SetDocument(host);
+        rig.port->open = true;
+        linkView = rig.link.get();
+        rig.link->SetDocument(host);
     }
 
-    // A reply "command answered" (kind 2) with the body of the given kind, through the parser.
-    void Receive(std::uint8_t bodyKind, const Bytes& body) {
-        Bytes reply{0xEB, 0x90, static_cast<std::uint8_t>(bodyKind << 4 | 2)};
-        reply.insert(reply.end(), body.begin(), body.end());
-        m_port->Receive(reply);
-        link->PollPort();
+    // A reply "command answered" (kind 2) with the status as its body, through the parser.
+    void ReceiveShort(const SimStatus& s) {
+        rig.Receive(BuildExternalReply(0x02, BuildShortStatusBody(s, 0, 0)));
     }
-    void Receive(const ShortStatus& s) { Receive(0, s.Body()); }
-    void Receive(const LongStatus& s, std::uint8_t bodyKind = 1) { Receive(bodyKind, s.Body()); }
-    const StatusInfo& Status() const { return link->GetStatus(); }
+    void ReceiveLong(const SimStatus& s, std::uint8_t bodyKind = 1) {
+        rig.Receive(
+            BuildExternalReply(static_cast<std::uint8_t>(bodyKind << 4 | 2), BuildLongStatusBody(s, 0, 0)));
+    }
+    const StatusInfo& Status() const { return rig.link->GetStatus(); }
 
-    FakeClock clock{0};
-    CGpoStandIn gpo;
+    LinkRig<StatusLink> rig;
+    StatusLink* link = rig.link.get();
     const CLoggerLink* linkView = nullptr;
     RecordingHost host{linkView};
-    std::unique_ptr<StatusLink> link;
-
-private:
-    FakeSerialPort* m_port = nullptr;
 };
 
 using Sensors = std::array<std::uint8_t, 8>;
 
 TEST_F(StatusDecodingTest, ShortStatusFillsTheStatusFields) {
-    ShortStatus s;
+    SimStatus s;
     s.sequence = 7;
     s.inputsUsed = 2;
-    s.sensors = {0, 5, 0, 0, 9, 0};
-    s.rate = 3;
+    s.sensors = {0, 5, 0, 0, 9, 0, 8, 8}; // a short body carries inputs 1 to 6 only
+    s.rateCode = 3;
     s.samples = 300;
     s.triggerType = 1;
-    s.mode = 0x7C; // model 7, long distance range, auto-detection off
+    s.model = 7;
+    s.distanceLongRange = true;
+    s.autoDetectOff = true;
+    s.powerSaving = true; // not in a short body
     s.triggerLevel = 10;
     s.triggerSource = 1;
-    s.words = {0, 0x0800, 0, 0, 0x031C, 0};
-    s.experiment = 3;
-    s.time = {0x45, 0x30, 0x14};
-    s.date = {0x24, 0x12, 0x23};
-    Receive(s);
+    s.inputWords = {0, 0x0800, 0, 0, 0x031C, 0};
+    s.experimentIndex = 3;
+    s.second = 45, s.minute = 30, s.hour = 14, s.day = 24, s.month = 12, s.yearSince2000 = 23;
+    ReceiveShort(s);
 
     const StatusInfo& st = Status();
     EXPECT_EQ(st.m_sequence, 7);
@@ -210,21 +126,21 @@ TEST_F(StatusDecodingTest, ShortStatusFillsTheStatusFields) {
 }
 
 TEST_F(StatusDecodingTest, LongStatusFillsTheStatusFields) {
-    LongStatus s;
+    SimStatus s;
     s.sequence = 2;
     s.inputsUsed = 3;
     s.sensors = {1, 0, 15, 0, 0, 0, 0, 2};
-    s.rate = 8;
+    s.rateCode = 8;
     s.samples = 0xC351; // 50001
-    s.mode = 0x91;      // model 9, power saving
+    s.model = 9;
+    s.powerSaving = true;
     s.triggerType = 2;
     s.triggerLevel = 20;
     s.triggerSource = 2;
-    s.words = {0x07F0, 0, 0x0100, 0, 0, 0, 0, 0x0002};
-    s.experiment = 4;
-    s.time = {5, 6, 7}; // plain numbers on model 9
-    s.date = {8, 9, 24};
-    Receive(s, 1);
+    s.inputWords = {0x07F0, 0, 0x0100, 0, 0, 0, 0, 0x0002};
+    s.experimentIndex = 4;
+    s.second = 5, s.minute = 6, s.hour = 7, s.day = 8, s.month = 9, s.yearSince2000 = 24; // plain on model 9
+    ReceiveLong(s, 1);
 
     const StatusInfo& st = Status();
     EXPECT_EQ(st.m_sequence, 2);
@@ -260,37 +176,39 @@ TEST_F(StatusDecodingTest, LongStatusFillsTheStatusFields) {
 }
 
 TEST_F(StatusDecodingTest, ShortStatusKeepsTheSensorsOfInputsSevenAndEight) {
-    LongStatus first;
+    SimStatus first;
     first.inputsUsed = 8;
     first.sensors = {1, 1, 1, 1, 1, 1, 2, 3};
-    Receive(first);
-    ShortStatus next;
+    ReceiveLong(first);
+    SimStatus next;
     next.inputsUsed = 8;
-    next.sensors = {4, 4, 4, 4, 4, 4};
-    Receive(next);
+    next.sensors = {4, 4, 4, 4, 4, 4, 5, 5};
+    ReceiveShort(next);
     EXPECT_EQ(Status().m_inputSensors, (Sensors{4, 4, 4, 4, 4, 4, 2, 3}));
 }
 
 TEST_F(StatusDecodingTest, UnchangedStatusTellsTheDocumentNothing) {
-    ShortStatus s;
+    SimStatus s;
+    s.model = 7;
     s.inputsUsed = 1;
     s.sensors = {2};
-    Receive(s);
+    ReceiveShort(s);
     host.events.clear();
-    Receive(s);
+    ReceiveShort(s);
     EXPECT_TRUE(host.events.empty());
     EXPECT_EQ(link->refreshes, 1);
 }
 
 // Counts and numbers that would index past the link's arrays and tables are bounded as they arrive.
 TEST_F(StatusDecodingTest, OutOfRangeValuesAreBounded) {
-    ShortStatus s;
+    SimStatus s;
+    s.model = 7;
     s.inputsUsed = 200;
     s.sensors = {61, 255, 0, 12, 0, 0};
     s.samples = 0xFFFF;
     s.triggerLevel = 200;
     s.triggerSource = 9;
-    Receive(s);
+    ReceiveShort(s);
     const StatusInfo& st = Status();
     EXPECT_EQ(st.m_inputsUsed, 8);
     EXPECT_EQ(st.m_inputSensors, (Sensors{0, 0, 0, 12, 0, 0, 0, 0}));
@@ -303,68 +221,71 @@ TEST_F(StatusDecodingTest, OutOfRangeValuesAreBounded) {
 
 // The inputs in use may count inputs without a sensor; the channels are only those the map holds.
 TEST_F(StatusDecodingTest, LongStatusCountsOnlyMappedChannels) {
-    LongStatus s;
+    SimStatus s;
     s.inputsUsed = 5;
     s.sensors = {0, 3, 0, 0, 0, 0, 7, 0};
-    Receive(s);
+    ReceiveLong(s);
     EXPECT_EQ(Status().m_inputsUsed, 5);
     EXPECT_EQ(Status().m_channelCount, 2);
     EXPECT_EQ(Status().m_channelInput[1], 6);
 }
 
 TEST_F(StatusDecodingTest, ImpossibleClockLeavesItInvalid) {
-    ShortStatus s;
-    s.date = {0x01, 0x13, 0x24}; // month 13
-    Receive(s);
+    SimStatus s;
+    s.month = 13;
+    ReceiveShort(s);
     EXPECT_EQ(Status().m_loggerClock.status, kDateTimeInvalid);
 }
 
 TEST_F(StatusDecodingTest, TemperatureSensorAveragingFollowsItsPlugging) {
-    LongStatus s;
+    SimStatus s;
     s.inputsUsed = 2;
     s.sensors = {1, 15};
-    Receive(s);
+    ReceiveLong(s);
     EXPECT_EQ(link->Averaging(), 6);
-    Receive(s); // no change: no second request
+    ReceiveLong(s); // no change: no second request
     EXPECT_EQ(link->AveragingRequests(), 1U);
     s.sensors = {1, 2};
-    Receive(s);
+    ReceiveLong(s);
     EXPECT_EQ(link->AveragingRequests(), 2U);
     EXPECT_EQ(link->Averaging(), 0);
 
     // Sensor 15 beyond the inputs in use does not count.
     s.inputsUsed = 1;
     s.sensors = {1, 15};
-    Receive(s);
+    ReceiveLong(s);
     EXPECT_EQ(link->AveragingRequests(), 2U);
 
     // The user chose another averaging meanwhile: taking the sensor away leaves it.
     s.inputsUsed = 2;
-    Receive(s);
+    ReceiveLong(s);
     EXPECT_EQ(link->AveragingRequests(), 3U);
     link->SetAveraging(3);
     s.sensors = {1, 0};
-    Receive(s);
+    ReceiveLong(s);
     EXPECT_EQ(link->AveragingRequests(), 3U);
     EXPECT_EQ(link->Averaging(), 3);
 }
 
 // The long status's distance range bit, judged on the version of the status before.
 TEST_F(StatusDecodingTest, DistanceRangeOfModel9GenerationIsNotUsed) {
-    LongStatus s;
-    s.mode = 0xA8; // model 10, long range
-    Receive(s);
+    SimStatus s;
+    s.model = 10;
+    s.distanceLongRange = true;
+    s.binaryClock = false;
+    ReceiveLong(s);
     EXPECT_EQ(Status().m_distanceLongRange, 1);
     EXPECT_EQ(link->GetSensorTables().SpanTable[25], 62);
 
-    s.mode = 0x98; // model 9 (version 9.0 with body kind 2), long range: judged on version 10
-    Receive(s, 2);
+    s.model = 9; // version 9.0 with body kind 2, long range: judged on version 10
+    s.binaryClock = true;
+    ReceiveLong(s, 2);
     EXPECT_EQ(Status().m_loggerVersion, 9.0);
     EXPECT_EQ(Status().m_distanceLongRange, 1);
     // The model-9 rebuild restores the default entries.
     EXPECT_EQ(link->GetSensorTables().SpanTable[25], 10);
 
-    Receive(s, 2); // judged on version 9.0 now
+    ReceiveLong(s, 2); // judged on version 9.0 now
     EXPECT_EQ(Status().m_distanceLongRange, 0);
     EXPECT_EQ(link->GetSensorTables().SpanTable[25], 10);
 }
@@ -373,7 +294,7 @@ TEST_F(StatusDecodingTest, DistanceRangeOfModel9GenerationIsNotUsed) {
 struct VersionCase {
     const char* name;
     std::uint8_t bodyKind;
-    std::uint8_t mode;
+    std::uint8_t nibble;
     std::uint8_t rate;
     std::uint8_t model;
     double version;
@@ -384,34 +305,34 @@ class VersionRulesTest : public StatusDecodingTest, public testing::WithParamInt
 
 TEST_P(VersionRulesTest, GiveModelVersionAndResolution) {
     const VersionCase& c = GetParam();
-    LongStatus s;
-    s.mode = c.mode;
-    s.rate = c.rate;
-    Receive(s, c.bodyKind);
+    SimStatus s;
+    s.model = c.nibble;
+    s.rateCode = c.rate;
+    ReceiveLong(s, c.bodyKind);
     EXPECT_EQ(Status().m_loggerModel, c.model);
     EXPECT_EQ(Status().m_loggerVersion, c.version);
     EXPECT_EQ(Status().m_twelveBit, c.twelveBit);
     EXPECT_EQ(Status().m_timingFrames, c.bodyKind == 3 ? 1 : 0);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Nibbles, VersionRulesTest,
-    testing::Values(VersionCase{"nibble 0 is version 11 of model 9", 1, 0x00, 4, 9, 11.0, 1},
-                    VersionCase{"nibble 11", 2, 0xB0, 4, 9, 11.0, 1},
-                    VersionCase{"version 11 at the fast rate", 2, 0xB0, 14, 9, 11.0, 0},
-                    VersionCase{"nibble 5 is model 9", 2, 0x50, 4, 9, 5.0, 1},
-                    VersionCase{"version 5 at the fast rate", 2, 0x50, 14, 9, 5.0, 0},
-                    VersionCase{"version 9 with body kind 2", 2, 0x90, 4, 9, 9.0, 1},
-                    VersionCase{"version 9.5 with timing frames", 3, 0x90, 4, 9, 9.5, 1},
-                    VersionCase{"model 10 keeps the resolution", 1, 0xA0, 4, 10, 10.0, 0},
-                    VersionCase{"model 7", 1, 0x70, 4, 7, 7.0, 0}),
-    CaseName());
+INSTANTIATE_TEST_SUITE_P(Nibbles, VersionRulesTest,
+                         testing::Values(VersionCase{"nibble 0 is version 11 of model 9", 1, 0, 4, 9, 11.0,
+                                                     1},
+                                         VersionCase{"nibble 11", 2, 11, 4, 9, 11.0, 1},
+                                         VersionCase{"version 11 at the fast rate", 2, 11, 14, 9, 11.0, 0},
+                                         VersionCase{"nibble 5 is model 9", 2, 5, 4, 9, 5.0, 1},
+                                         VersionCase{"version 5 at the fast rate", 2, 5, 14, 9, 5.0, 0},
+                                         VersionCase{"version 9 with body kind 2", 2, 9, 4, 9, 9.0, 1},
+                                         VersionCase{"version 9.5 with timing frames", 3, 9, 4, 9, 9.5, 1},
+                                         VersionCase{"model 10 keeps the resolution", 1, 10, 4, 10, 10.0, 0},
+                                         VersionCase{"model 7", 1, 7, 4, 7, 7.0, 0}),
+                         CaseName());
 
 // The conversion tables after the first status of each logger model.
 struct ModelTablesCase {
     const char* name;
     bool longBody;
-    std::uint8_t mode;
+    std::uint8_t model;
     std::uint8_t rate;
     bool refreshed;
     std::int32_t sensor1Zero;
@@ -424,16 +345,13 @@ class ModelTablesTest : public StatusDecodingTest, public testing::WithParamInte
 
 TEST_P(ModelTablesTest, FollowTheLoggerModel) {
     const ModelTablesCase& c = GetParam();
+    SimStatus s;
+    s.model = c.model;
+    s.rateCode = c.rate;
     if (c.longBody) {
-        LongStatus s;
-        s.mode = c.mode;
-        s.rate = c.rate;
-        Receive(s);
+        ReceiveLong(s);
     } else {
-        ShortStatus s;
-        s.mode = c.mode;
-        s.rate = c.rate;
-        Receive(s);
+        ReceiveShort(s);
     }
     EXPECT_EQ(link->refreshes, c.refreshed ? 1 : 0);
     EXPECT_EQ(link->GetSensorTables().ZeroCountTable[1], c.sensor1Zero);
@@ -445,16 +363,16 @@ TEST_P(ModelTablesTest, FollowTheLoggerModel) {
 INSTANTIATE_TEST_SUITE_P(Models, ModelTablesTest,
                          testing::Values(
                              // Model 6 has no tables of its own and keeps the defaults it starts with.
-                             ModelTablesCase{"model 6", false, 0x60, 4, false, 2048, 80, 4096, 4092},
-                             ModelTablesCase{"model 7", false, 0x70, 4, true, 2048, 80, 4096, 4092},
-                             ModelTablesCase{"model 8", false, 0x80, 4, true, 2048, 80, 4096, 4092},
-                             ModelTablesCase{"model 9", true, 0x90, 4, true, 2048, 80, 4096, 4092},
-                             ModelTablesCase{"model 9 ten bit", true, 0x90, 14, true, 512, 20, 1024, 1023},
-                             ModelTablesCase{"model 10", true, 0xA0, 14, true, 2048, 80, 4096, 4092},
-                             ModelTablesCase{"model 11 short", false, 0xB0, 4, false, 2048, 80, 4096, 4092},
-                             ModelTablesCase{"model 11 long is model 9", true, 0xB0, 4, true, 2048, 80, 4096,
+                             ModelTablesCase{"model 6", false, 6, 4, false, 2048, 80, 4096, 4092},
+                             ModelTablesCase{"model 7", false, 7, 4, true, 2048, 80, 4096, 4092},
+                             ModelTablesCase{"model 8", false, 8, 4, true, 2048, 80, 4096, 4092},
+                             ModelTablesCase{"model 9", true, 9, 4, true, 2048, 80, 4096, 4092},
+                             ModelTablesCase{"model 9 ten bit", true, 9, 14, true, 512, 20, 1024, 1023},
+                             ModelTablesCase{"model 10", true, 10, 14, true, 2048, 80, 4096, 4092},
+                             ModelTablesCase{"model 11 short", false, 11, 4, false, 2048, 80, 4096, 4092},
+                             ModelTablesCase{"model 11 long is model 9", true, 11, 4, true, 2048, 80, 4096,
                                              4092},
-                             ModelTablesCase{"model 12", true, 0xC0, 4, true, 2048, 80, 4096, 4092}),
+                             ModelTablesCase{"model 12", true, 12, 4, true, 2048, 80, 4096, 4092}),
                          CaseName());
 
 } // namespace

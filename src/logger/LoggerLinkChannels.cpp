@@ -1,0 +1,107 @@
+// The plots a run records and what each of them shows.
+#include "logger/LoggerLink.h"
+
+#include "core/AppSettings.h"
+#include "core/PlatformHelpers.h"
+
+#include <algorithm>
+
+namespace {
+
+bool IsForceSensor(int sensor) {
+    return sensor == 9 || sensor == 38 || sensor == 42 || sensor == 47;
+}
+
+} // namespace
+
+int CLoggerLink::CollectSelectedQuantities() {
+    m_plotCount = 0;
+    const int channels = std::clamp<int>(m_status.m_channelCount, 0, StatusInfo::kInputs);
+    for (int k = 0; k < channels; ++k) {
+        const int input = m_status.m_channelInput[static_cast<std::size_t>(k)];
+        if (input < 0 || input >= StatusInfo::kInputs) {
+            continue;
+        }
+        const SensorType& type =
+            m_sensorTypes.GetType(m_status.m_inputSensors[static_cast<std::size_t>(input)]);
+        const int quantities = std::clamp<int>(type.quantityCount, 0, SensorType::kMaxQuantities);
+        for (int q = 0; q < quantities && m_plotCount < kMaxPlots; ++q) {
+            if (type.quantities[static_cast<std::size_t>(q)].selected != 0) {
+                m_plotChannel[static_cast<std::size_t>(m_plotCount)] = static_cast<std::int16_t>(k);
+                m_plotQuantity[static_cast<std::size_t>(m_plotCount)] = static_cast<std::int16_t>(q);
+                ++m_plotCount;
+            }
+        }
+    }
+    return m_plotCount;
+}
+
+bool CLoggerLink::GetChannelInfo(int plot, std::uint8_t mode, ChannelInfo& info) {
+    CollectSelectedQuantities();
+    if (plot < 0 || plot >= m_plotCount) {
+        return false;
+    }
+    const auto entry = static_cast<std::size_t>(plot);
+    const int k = m_plotChannel[entry];
+    const int q = m_plotQuantity[entry];
+
+    // Handheld model 3 labels its later plots by the channel of an earlier entry.
+    int labelEntry = plot;
+    if (IsHandheldModel3()) {
+        if (IsOnHandheld() && plot >= 4) {
+            labelEntry = plot - 2;
+        } else if (!IsOnHandheld() && plot >= 6) {
+            labelEntry = plot - 4;
+        }
+    }
+    const std::string label =
+        " I/O-" + std::to_string(m_plotChannel[static_cast<std::size_t>(labelEntry)] + 1);
+
+    const int input = m_status.m_channelInput[static_cast<std::size_t>(k)];
+    const int sensor = input >= 0 && input < StatusInfo::kInputs
+                           ? m_status.m_inputSensors[static_cast<std::size_t>(input)]
+                           : 0;
+    info.sensor = static_cast<std::int16_t>(sensor);
+    const CAppSettings& settings = AppSettings();
+
+    if (mode == 3) {
+        switch (settings.m_timerWizardChoice) {
+        case 0:
+        case 10:
+            info.name = "Time";
+            info.unit = "s";
+            break;
+        case 1:
+        case 11:
+            info.name = "Speed";
+            info.unit = "m/s";
+            break;
+        case 12:
+            info.name = "Acceleration";
+            info.unit = "m/s^2";
+            break;
+        default:
+            break;
+        }
+        info.unitPrefix = 0;
+        info.quantity = 0;
+        return true;
+    }
+
+    const SensorQuantity& quantity = m_sensorTypes.GetQuantity(sensor, q);
+    if (IsForceSensor(sensor) && settings.m_forceDirection == 1) {
+        info.name = "Force, Pull - positive" + label;
+    } else if (sensor == 25 && settings.m_distanceDirection == 1) {
+        info.name = "Distance (Incoming)" + label;
+    } else if (sensor == 31 && settings.m_spirometerUnit == 1) {
+        info.name = "Spirometer" + label;
+    } else if (sensor == 37 && settings.m_colorimeterMode == 1) {
+        info.name = "Absorbance " + label;
+    } else {
+        info.name = quantity.name + label;
+    }
+    info.unit = quantity.unit;
+    info.unitPrefix = quantity.unitPrefix;
+    info.quantity = static_cast<std::int16_t>(q);
+    return true;
+}
