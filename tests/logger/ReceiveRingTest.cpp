@@ -138,7 +138,9 @@ TEST_F(ReceiveRing, DuringAQuestionTheReceivePollOnlyFillsTheRingAndNothingIsLos
     const Bytes echo = IdentifyEcho();
     flood.insert(flood.end(), echo.begin(), echo.end());
     std::vector<std::size_t> callsDuringQuestion;
+    std::size_t callsAtQuestion = 0;
     NestedLoopPrompts prompts([&] {
+        callsAtQuestion = rig.host.calls.size();
         rig.port->Receive(flood);
         for (int tick = 0; tick < 3; ++tick) {
             rig.link->PollPort();
@@ -147,7 +149,8 @@ TEST_F(ReceiveRing, DuringAQuestionTheReceivePollOnlyFillsTheRingAndNothingIsLos
     });
     rig.Receive(BuildExternalReply(0x12, BuildLongStatusBody(SimStatus{}, 0xCF, 0)));
 
-    EXPECT_EQ(callsDuringQuestion, (std::vector<std::size_t>{3, 3, 3})) << "the parser did not run again";
+    EXPECT_EQ(callsDuringQuestion, std::vector<std::size_t>(3, callsAtQuestion))
+        << "the parser did not run again";
     EXPECT_EQ(rig.link->GetReceivedCount(), 0u) << "after the question the parser drained the ring";
     EXPECT_EQ(rig.port->incoming.size(), flood.size() - (CLoggerLink::kRingSize - 1))
         << "what did not fit stayed in the driver";

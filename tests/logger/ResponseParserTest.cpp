@@ -47,10 +47,9 @@ Bytes LongReply(std::uint8_t statusByte, std::uint8_t echo, const Bytes& tail = 
                               tail);
 }
 
-// What every external reply does first: its body decoded, the tables rebuilt, the document told.
+// What every external reply does first: its body decoded and the document told.
 Strings StatusCalls(const Bytes& body, bool shortBody = false) {
-    return {Call(shortBody ? "DecodeShortStatus" : "DecodeLongStatus", body), "BuildSensorTables",
-            "OnLoggerStatus(1)"};
+    return {Call(shortBody ? "DecodeShortStatus" : "DecodeLongStatus", body), "OnLoggerStatus(1)"};
 }
 
 Strings Join(std::initializer_list<Strings> parts) {
@@ -350,11 +349,15 @@ std::vector<ReplyCase> ExternalCases() {
     return cases;
 }
 
+const Check kBuiltInAnswered = [](const RecordingLink& link, const FakeLinkHost&, const FakePrompts&) {
+    EXPECT_EQ(link.GetConnectionState(), CLoggerLink::kBuiltInAnswered);
+};
+
 std::vector<ReplyCase> BuiltInCases() {
     const Bytes info = BuildInfoBlock(1, 20, 4095, 2047);
     const Bytes identification = Fill(47, 0);
     std::vector<ReplyCase> cases;
-    cases.push_back(BuiltIn("info_block", BuildBuiltInReply(0x08, info), {"BuildSensorTables"}, false, {},
+    cases.push_back(BuiltIn("info_block", BuildBuiltInReply(0x08, info), {}, false, {},
                             [](const RecordingLink& link, const FakeLinkHost&, const FakePrompts& prompts) {
                                 const StatusInfo& status = link.GetStatus();
                                 EXPECT_EQ(link.GetConnectionState(), CLoggerLink::kBuiltInAnswered);
@@ -380,8 +383,8 @@ std::vector<ReplyCase> BuiltInCases() {
                 {Call("HandleBuiltInDataFrame", {0x01, 0x02})}, false,
                 [](RecordingLink&, FakeLinkHost& host, FakePrompts&) { host.running = true; }));
     cases.push_back(BuiltIn("identification_block_too_short_is_ignored",
-                            Cat({BuildBuiltInReply(0x04, Fill(10, 0)), BuildBuiltInReply(0x08, info)}),
-                            {"BuildSensorTables"}));
+                            Cat({BuildBuiltInReply(0x04, Fill(10, 0)), BuildBuiltInReply(0x08, info)}), {},
+                            false, {}, kBuiltInAnswered));
     cases.push_back(BuiltIn("data_frame", BuildBuiltInReply(0x09, Fill(6, 1)),
                             {Call("HandleBuiltInDataFrame", Fill(6, 1))}));
     cases.push_back(BuiltIn("run_started", BuildBuiltInReply(0x01, {}), {"LockSuspend"}, false, {},
@@ -406,7 +409,7 @@ std::vector<ReplyCase> BuiltInCases() {
     cases.push_back(
         BuiltIn("noise_before_a_frame",
                 Cat({{0x00, 0x3D, 0x00, 0xB7, 0xEB, 0x90, 0x12, 0x00, 0x00}, BuildBuiltInReply(0x08, info)}),
-                {"BuildSensorTables"}));
+                {}, false, {}, kBuiltInAnswered));
     cases.push_back(BuiltIn("external_header_inside_a_payload_is_data",
                             BuildBuiltInReply(0x09, {0xEB, 0x90, 0x12, 0x00, 0x00, 0x00}),
                             {Call("HandleBuiltInDataFrame", {0xEB, 0x90, 0x12, 0x00, 0x00, 0x00})}));

@@ -65,7 +65,6 @@ protected:
         m_status.m_experimentIndex = body[35];
         m_status.m_twelveBit = longStatusTwelveBit ? 1 : 0;
     }
-    void BuildSensorTables() override { Record("BuildSensorTables"); }
     void StartRunFromStatus() override { Record("StartRunFromStatus"); }
     void OnDownloadBlockStatus() override { Record("OnDownloadBlockStatus"); }
     void ReceiveDownloadBlock() override {
