@@ -9,6 +9,10 @@ void RunResetTimer(CLoggerLink& link) {
     }
 }
 
+void RunRequestQueueTimer(CLoggerLink& link) {
+    link.ProcessRequestQueue();
+}
+
 void RunSearchTimer(CLoggerLink& link, ILinkHost& document, bool& searchStarted) {
     if (!searchStarted) {
         searchStarted = true;

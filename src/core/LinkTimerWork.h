@@ -9,6 +9,9 @@
 // search runs.
 void RunResetTimer(CLoggerLink& link);
 
+// Timer 3, every 300 ms: the request queue sends, repeats or drops its head request.
+void RunRequestQueueTimer(CLoggerLink& link);
+
 // Timer 4: starts the search for the logger when searchStarted is clear, and sets it. The flag is
 // cleared again to ask for a new search.
 void RunSearchTimer(CLoggerLink& link, ILinkHost& document, bool& searchStarted);
@@ -19,4 +22,5 @@ void RunSearchTimer(CLoggerLink& link, ILinkHost& document, bool& searchStarted)
 void RunReceiveTimer(CLoggerLink& link);
 
 inline constexpr int kResetTimerPeriodMs = 100;
+inline constexpr int kRequestQueueTimerPeriodMs = 300;
 inline constexpr int kReceiveTimerPeriodMs = 20;

@@ -61,6 +61,8 @@ void CSimulatedLogger::Log(const std::string& line) const {
 int CSimulatedLogger::Pump(int waitMs) {
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(waitMs);
     int handled = 0;
+    ++m_pumps;
+    ReleaseDelayedReplies();
     for (;;) {
         std::uint8_t buffer[4096];
         ssize_t n;
@@ -124,6 +126,7 @@ void CSimulatedLogger::Answer(const Bytes& command) {
         external ? command[2] == kExternalIdentify : command.size() >= 4 && command[3] == kBuiltInIdentify;
     Log("received " + Hex(command));
     if (!identify) {
+        AnswerFurtherCommand(command);
         return;
     }
     ++m_identifyCount;
@@ -145,6 +148,10 @@ void CSimulatedLogger::Answer(const Bytes& command) {
 }
 
 void CSimulatedLogger::Reply(const Bytes& reply) {
+    if (m_replyDelayPumps > 0) {
+        m_delayed.emplace_back(m_pumps + m_replyDelayPumps, reply);
+        return;
+    }
     Log("answered " + Hex(reply));
     m_pty.WriteToSlave(reply.data(), reply.size());
 }

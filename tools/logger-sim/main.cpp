@@ -2,8 +2,8 @@
 //
 //   quarlint-logger-sim [--silent | --noise] [--noise-before N]
 //
-// Prints the device path on the first line of standard output, then answers the program's identify
-// frames in either dialect and writes what it receives and sends to standard error. Start Quarlint
+// Prints the device path on the first line of standard output, then answers the program's commands
+// in either dialect and writes what it receives and sends to standard error. Start Quarlint
 // with QUARLINT_PORT set to the printed path.
 #include "SimulatedLogger.h"
 

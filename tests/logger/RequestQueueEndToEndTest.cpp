@@ -1,0 +1,269 @@
+// The request queue between the real link on a pseudo-terminal and the simulated logger, in both
+// dialects: the main view's timers 2, 3 and 5 run on a fake clock, and after every tick that wrote
+// to the line the simulator takes in what was written before the clock moves on.
+#include "SimulatedLogger.h"
+
+#include "core/LinkTimerWork.h"
+#include "logger/LoggerLink.h"
+#include "support/CaseName.h"
+#include "support/FakeClock.h"
+#include "support/FakeGpo.h"
+#include "support/FakeLinkHost.h"
+#include "support/FakeWallClock.h"
+#include "support/ScopedAppSettings.h"
+#include "support/ScopedEnv.h"
+#include "support/TempDir.h"
+#include "support/TimerLoop.h"
+
+#include "core/PlatformHelpers.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace {
+
+// The real port, counting the frames the link writes (one write is one frame).
+class CountingSerialPort final : public CSerialPort {
+public:
+    std::size_t Write(std::span<const std::uint8_t> bytes) override {
+        ++frames;
+        return CSerialPort::Write(bytes);
+    }
+    std::size_t frames = 0;
+};
+
+struct Dialect {
+    const char* name;
+    const char* handheldModel;
+    // A request the logger answers, to show that the queue goes on after a dropped one.
+    void (*queueAnsweredRequest)(CLoggerLink&);
+    std::uint8_t answeredCommand; // its command byte
+    std::uint8_t setupCommand;    // the set-up's command byte
+    std::size_t setupFrameSize;
+
+    friend void PrintTo(const Dialect& d, std::ostream* os) { *os << d.name; }
+};
+
+constexpr LocalClockReading kNow{
+    .year = 2025, .month = 3, .day = 9, .hour = 14, .minute = 5, .second = 30, .weekday = 0};
+
+class RequestQueueEndToEnd : public testing::TestWithParam<Dialect> {
+protected:
+    RequestQueueEndToEnd()
+        : m_model("QUARLINT_HANDHELD_MODEL", GetParam().handheldModel),
+          m_device("QUARLINT_PORT", sim.DevicePath()), m_settings(m_home.File("QuarlintSettings")) {
+        auto port = std::make_unique<CountingSerialPort>();
+        m_port = port.get();
+        link = std::make_unique<CLoggerLink>(clock, m_gpo, std::move(port));
+        link->SetWallClock(m_wall);
+        m_loop.Add(kResetTimerPeriodMs, [this] {
+            RunResetTimer(*link);
+            Sync();
+        });
+        m_loop.Add(kRequestQueueTimerPeriodMs, [this] {
+            RunRequestQueueTimer(*link);
+            Sync();
+        });
+        m_loop.Add(kReceiveTimerPeriodMs, [this] {
+            sim.Pump();
+            RunReceiveTimer(*link);
+        });
+    }
+    ~RequestQueueEndToEnd() override {
+        link.reset();
+        DetectHandheldModel();
+    }
+
+    // The simulator reads every frame the link has written so far.
+    void Sync() {
+        while (sim.Commands().size() < m_port->frames) {
+            if (sim.Pump(1000) == 0) {
+                ADD_FAILURE() << "the simulator did not receive a frame the link wrote";
+                return;
+            }
+        }
+    }
+
+    void Connect() {
+        link->StartDetection(host);
+        m_loop.RunFor(1000);
+        ASSERT_TRUE(link->IsConnected());
+        m_commandsBefore = sim.Commands().size();
+        host.statusTexts.clear();
+    }
+
+    void RunFor(std::uint64_t ms) { m_loop.RunFor(ms); }
+
+    // The commands since the logger was found.
+    std::vector<Bytes> Commands() const {
+        return {sim.Commands().begin() + static_cast<long>(m_commandsBefore), sim.Commands().end()};
+    }
+    std::size_t CountOf(std::uint8_t command) const {
+        const std::vector<Bytes> all = Commands();
+        return static_cast<std::size_t>(std::ranges::count_if(
+            all, [&](const Bytes& c) { return (c[0] == 0xEB ? c[2] : c[3]) == command; }));
+    }
+
+    void QueueSetup() {
+        SetupArguments a;
+        a.sensors = {5, 0, 9, 0, 0, 0, 0, 0};
+        a.rateCode = 4;
+        a.samplesIndex = 3;
+        a.triggerType = 1;
+        a.triggerLevel = 20;
+        a.triggerSource = 2;
+        link->QueueSetup(a);
+        link->StartRequestQueue();
+    }
+
+private:
+    ScopedEnv m_model;
+
+protected:
+    CSimulatedLogger sim;
+
+private:
+    ScopedEnv m_device;
+    TempDir m_home;
+    ScopedAppSettings m_settings;
+
+protected:
+    FakeClock clock{0};
+    FakeLinkHost host;
+    std::unique_ptr<CLoggerLink> link;
+
+private:
+    FakeGpo m_gpo{clock};
+    FakeWallClock m_wall{kNow};
+    CountingSerialPort* m_port = nullptr;
+    TimerLoop m_loop{clock};
+    std::size_t m_commandsBefore = 0;
+};
+
+TEST_P(RequestQueueEndToEnd, ASetupIsSentEchoedAndConfirmedOnce) {
+    Connect();
+    QueueSetup();
+    RunFor(3000);
+
+    const std::vector<Bytes> commands = Commands();
+    ASSERT_EQ(commands.size(), 1u);
+    EXPECT_EQ(commands[0].size(), GetParam().setupFrameSize);
+    EXPECT_EQ(CountOf(GetParam().setupCommand), 1u);
+    EXPECT_FALSE(link->GetRequestQueue().TimedOut());
+    EXPECT_FALSE(link->GetRequestQueue().IsActive());
+    EXPECT_EQ(host.statusTexts, (std::vector<std::string>{"Setup Logger", "Setup Logger"}));
+}
+
+TEST_P(RequestQueueEndToEnd, ASilentLoggerLetsTheSetupDropAfterSevenSendsAndTheQueueGoesOn) {
+    Connect();
+    sim.IgnoreCommand(GetParam().setupCommand);
+    QueueSetup();
+    GetParam().queueAnsweredRequest(*link);
+    link->StartRequestQueue();
+    RunFor(2400);
+    EXPECT_EQ(CountOf(GetParam().setupCommand), 7u);
+    EXPECT_EQ(CountOf(GetParam().answeredCommand), 0u);
+
+    RunFor(3000);
+    EXPECT_EQ(CountOf(GetParam().setupCommand), 7u);
+    EXPECT_EQ(CountOf(GetParam().answeredCommand), 1u) << "answered at once, so sent once";
+    EXPECT_EQ(Commands().size(), 8u);
+    EXPECT_FALSE(link->GetRequestQueue().IsActive());
+    EXPECT_TRUE(link->GetRequestQueue().Requests().empty());
+}
+
+void QueueClearMemory(CLoggerLink& link) {
+    link.QueueClearMemory();
+}
+void QueueBuiltInAutoDetectOff(CLoggerLink& link) {
+    link.QueueSetBuiltInAutoDetect(0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Dialects, RequestQueueEndToEnd,
+                         testing::Values(Dialect{"external_logger", "15", QueueClearMemory, 0xCC, 0x0F, 26},
+                                         Dialect{"built_in_logger", "7", QueueBuiltInAutoDetectOff, 0x0A,
+                                                 0xFA, 35}),
+                         CaseName());
+
+class ExternalQueueEndToEnd : public RequestQueueEndToEnd {};
+
+TEST_P(ExternalQueueEndToEnd, TheSetupFrameCarriesTheSetupAndTheLoggerReportsItBack) {
+    Connect();
+    QueueSetup();
+    RunFor(600);
+    ASSERT_EQ(Commands().size(), 1u);
+    // EB 92 0F, 2 used, sensors 5 and 9 on inputs 1 and 3, rate 4, samples index 3, trigger type 1,
+    // level 20, source 2, mode 0 (model 9, no power saving), 0, and the clock in binary for model 9.
+    EXPECT_EQ(Commands()[0], (Bytes{0xEB, 0x92, 0x0F, 0x02, 5,    0,    9,  0, 0,  0, 0, 0, 4,
+                                    3,    1,    20,   2,    0x00, 0x00, 30, 5, 14, 1, 9, 3, 25}));
+    const StatusInfo& status = link->GetStatus();
+    EXPECT_EQ(status.m_inputSensors, (std::array<std::uint8_t, 8>{5, 0, 9, 0, 0, 0, 0, 0}));
+    EXPECT_EQ(status.m_samples, 100);
+    EXPECT_EQ(status.m_triggerLevel, 20);
+}
+
+TEST_P(ExternalQueueEndToEnd, ALateEchoStillConfirmsTheSetupAfterItWasSentAgain) {
+    Connect();
+    sim.SetReplyDelay(20); // 400 ms of receive ticks
+    QueueSetup();
+    RunFor(3000);
+    EXPECT_EQ(CountOf(0x0F), 2u);
+    EXPECT_FALSE(link->GetRequestQueue().TimedOut());
+    EXPECT_FALSE(link->GetRequestQueue().IsActive());
+}
+
+TEST_P(ExternalQueueEndToEnd, AnEchoThatReportsAnotherSensorLeavesTheSetupUnconfirmed) {
+    Connect();
+    sim.SetSetupEchoChange([](SimStatus& s) { s.sensors[2] = 8; });
+    QueueSetup();
+    RunFor(3000);
+    EXPECT_EQ(CountOf(0x0F), 7u);
+    EXPECT_TRUE(link->GetRequestQueue().TimedOut());
+}
+
+TEST_P(ExternalQueueEndToEnd, ASetupOf104000SamplesIsConfirmedByTheCountTheStatusCarries) {
+    Connect();
+    SetupArguments a;
+    a.sensors = {5};
+    a.rateCode = 4;
+    a.samplesIndex = 15;
+    link->QueueSetup(a);
+    link->StartRequestQueue();
+    RunFor(3000);
+    EXPECT_EQ(CountOf(0x0F), 1u);
+    EXPECT_FALSE(link->GetRequestQueue().TimedOut());
+}
+
+TEST_P(ExternalQueueEndToEnd, EveryCommandTheLoggerAnswersEndsItsRequest) {
+    Connect();
+    link->QueueClearMemory();
+    link->QueueRequest2();
+    link->QueueSetAutoDetect(1);
+    link->QueueGetTimingParameters();
+    link->QueueSetTimingParameters({12, 1, 30, 10});
+    link->QueueTimingRun();
+    link->QueueGetAveraging();
+    link->QueueSetAveraging();
+    link->QueueStop();
+    link->StartRequestQueue();
+    RunFor(9 * 600 + 300);
+    EXPECT_FALSE(link->GetRequestQueue().TimedOut());
+    EXPECT_FALSE(link->GetRequestQueue().IsActive());
+    for (const std::uint8_t command : {0xCC, 0x98, 0x65, 0x61, 0x62, 0x63, 0x95, 0x96}) {
+        EXPECT_EQ(CountOf(command), 1u) << std::hex << int{command};
+    }
+    EXPECT_EQ(CountOf(0x44), 33u) << "one stop request, its frame written 33 times";
+    EXPECT_EQ(sim.Held().timingParams, (std::array<std::uint8_t, 4>{1, 1, 30, 10}));
+    EXPECT_EQ(link->GetRequestQueue().CurrentRequest().code, RequestCode::StopFinished);
+}
+
+INSTANTIATE_TEST_SUITE_P(Dialects, ExternalQueueEndToEnd,
+                         testing::Values(Dialect{"external_logger", "15", QueueClearMemory, 0xCC, 0x0F, 26}),
+                         CaseName());
+
+} // namespace

@@ -1,0 +1,74 @@
+#include "BuiltInSimState.h"
+
+namespace {
+
+void PutWord(Bytes& bytes, std::size_t offset, std::uint16_t word) {
+    bytes[offset] = static_cast<std::uint8_t>(word >> 8);
+    bytes[offset + 1] = static_cast<std::uint8_t>(word);
+}
+
+std::uint16_t Word(const Bytes& bytes, std::size_t offset) {
+    return static_cast<std::uint16_t>(bytes[offset] << 8 | bytes[offset + 1]);
+}
+
+constexpr std::uint16_t kNoSensorCode = 0x0FFF;
+constexpr std::uint16_t kFormatMask = 0xF000;
+constexpr std::uint16_t kTwelveBitFormat = 0x1000;
+
+} // namespace
+
+Bytes BuildIdentificationBlock(const SimBuiltInState& state) {
+    Bytes block(kIdentificationBlockBytes, 0);
+    block[0] = state.flags;
+    for (std::size_t i = 0; i < 8; ++i) {
+        // The logger reports each input's code as it holds it, without the format bits.
+        PutWord(block, 1 + 2 * i, static_cast<std::uint16_t>(state.inputCodes[i] & 0x0FFF));
+    }
+    block[17] = state.rateMode;
+    PutWord(block, 18, state.rateCount);
+    PutWord(block, 20, state.rateReload);
+    PutWord(block, 23, state.samples);
+    block[25] = state.rateCode;
+    for (std::size_t i = 0; i < 4; ++i) {
+        block[26 + i] = state.triggerLevel[i];
+    }
+    // Trigger type in the high nibble and source in the low one, as the set-up frame sent them.
+    block[30] = state.sourceAndType;
+    for (std::size_t i = 0; i < 8; ++i) {
+        PutWord(block, 31 + 2 * i, state.zeroReadings[i]);
+    }
+    return block;
+}
+
+void TakeBuiltInSetup(SimBuiltInState& state, const Bytes& frame) {
+    state.flags = frame[4];
+    for (std::size_t i = 0; i < 8; ++i) {
+        state.inputCodes[i] = Word(frame, 5 + 2 * i);
+    }
+    state.rateMode = frame[21];
+    state.rateCount = Word(frame, 22);
+    state.rateReload = Word(frame, 24);
+    state.samples = Word(frame, 27);
+    state.rateCode = frame[29];
+    for (std::size_t i = 0; i < 4; ++i) {
+        state.triggerLevel[i] = frame[30 + i];
+    }
+    state.sourceAndType = frame[34];
+}
+
+Bytes BuildLiveSample(const SimBuiltInState& state) {
+    Bytes sample;
+    for (const std::uint16_t code : state.inputCodes) {
+        if ((code & 0x0FFF) == kNoSensorCode) {
+            continue;
+        }
+        if ((code & kFormatMask) == kTwelveBitFormat) {
+            sample.push_back(static_cast<std::uint8_t>(state.liveReading >> 8));
+            sample.push_back(static_cast<std::uint8_t>(state.liveReading));
+        } else {
+            sample.insert(sample.end(), {0, 0, static_cast<std::uint8_t>(state.liveReading >> 8),
+                                         static_cast<std::uint8_t>(state.liveReading)});
+        }
+    }
+    return sample;
+}

@@ -1,0 +1,48 @@
+#pragma once
+
+#include "LoggerReplies.h"
+
+#include <array>
+#include <cstdint>
+
+// What the external logger holds besides its status: the answers to the program's questions.
+struct SimHeld {
+    std::uint8_t averaging = 0;
+    std::array<std::uint8_t, 4> timingParams{0, 1, 30, 10};
+    std::uint8_t experimentCount = 1;
+    // Live reading per channel, 12 bits, for the live-values reply (two bytes each, high first).
+    std::array<std::uint16_t, 8> liveReadings{};
+    // The user-defined sensors as the program sent them (index 0 to 9), each the frame's 20 bytes
+    // after the index.
+    std::array<Bytes, 10> userSensors{};
+    std::uint8_t autoDetectArgument = 0x81;
+};
+
+// The built-in logger's set-up as it holds it, reported in its identification block.
+struct SimBuiltInState {
+    std::uint8_t flags = 0x01; // bit 0 auto-detect on, bit 4 a fast rate
+    std::array<std::uint16_t, 8> inputCodes{0x0FFF, 0x0FFF, 0x0FFF, 0x0FFF, 0x0FFF, 0x0FFF, 0x0FFF, 0x0FFF};
+    std::uint8_t rateMode = 5;
+    std::uint16_t rateCount = 0;
+    std::uint16_t rateReload = 57599;
+    std::uint16_t samples = 500;
+    std::uint8_t rateCode = 5;
+    std::array<std::uint8_t, 4> triggerLevel{};
+    std::uint8_t sourceAndType = 0;
+    std::array<std::uint16_t, 8> zeroReadings{2047, 2047, 2047, 2047, 2047, 2047, 2047, 2047};
+    std::uint16_t liveReading = 2048; // every channel's reading in a live-values frame
+};
+
+inline constexpr std::size_t kIdentificationBlockBytes = 47;
+
+// The 47-byte identification block: flags, the eight identification words, the rate record's mode,
+// count and reload, the sample count, the rate code, the four trigger-level bytes, trigger type and
+// source, the eight zero readings.
+[[nodiscard]] Bytes BuildIdentificationBlock(const SimBuiltInState& state);
+
+// Takes a 35-byte built-in set-up frame into the state.
+void TakeBuiltInSetup(SimBuiltInState& state, const Bytes& frame);
+
+// One data frame's payload with a reading for every input that holds a code: 2 bytes for a 12-bit
+// analog input, 4 for the other formats.
+[[nodiscard]] Bytes BuildLiveSample(const SimBuiltInState& state);
