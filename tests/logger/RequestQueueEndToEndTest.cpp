@@ -7,9 +7,9 @@
 #include "logger/LoggerLink.h"
 #include "support/CaseName.h"
 #include "support/FakeClock.h"
-#include "support/FakeGpo.h"
 #include "support/FakeLinkHost.h"
 #include "support/FakeWallClock.h"
+#include "support/RecordingGpo.h"
 #include "support/ScopedAppSettings.h"
 #include "support/ScopedEnv.h"
 #include "support/TempDir.h"
@@ -138,7 +138,7 @@ protected:
     std::unique_ptr<CLoggerLink> link;
 
 private:
-    FakeGpo m_gpo{clock};
+    RecordingGpo m_gpo{clock};
     FakeWallClock m_wall{kNow};
     CountingSerialPort* m_port = nullptr;
     TimerLoop m_loop{clock};
