@@ -1,0 +1,126 @@
+// Writes the seed corpora of the fuzz targets: files as the program itself writes them, into
+// <folder>/<target>/. Usage: quarlint_fuzz_seeds <folder>
+#include "core/AppSettings.h"
+#include "core/ArchiveWriter.h"
+#include "core/DataNode.h"
+#include "core/DataSeries.h"
+#include "core/MissingValue.h"
+#include "core/ProjectFile.h"
+#include "core/SavedGraph.h"
+#include "core/SensorCalibrationFile.h"
+#include "core/SensorsDefinitionFile.h"
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+bool Put(const std::filesystem::path& folder, const std::string& target, const std::string& name,
+         const CArchiveWriter& archive) {
+    std::error_code error;
+    std::filesystem::create_directories(folder / target, error);
+    std::ofstream file(folder / target / name, std::ios::binary | std::ios::trunc);
+    file.write(reinterpret_cast<const char*>(archive.Bytes().data()),
+               static_cast<std::streamsize>(archive.Bytes().size()));
+    return static_cast<bool>(file);
+}
+
+CDataSeries& AddSeries(CDataNode& parent, const std::string& name, std::vector<float> y) {
+    auto series = std::make_unique<CDataSeries>();
+    std::vector<float> x(y.size());
+    for (std::size_t i = 0; i < x.size(); ++i) {
+        x[i] = static_cast<float>(i);
+    }
+    series->SetArrays(std::make_shared<FloatArray>(std::move(x)), std::make_shared<FloatArray>(std::move(y)));
+    series->m_name = name;
+    series->m_unit = "V";
+    series->m_rateCode = 4;
+    series->m_inputCount = 1;
+    CDataSeries& added = *series;
+    parent.AddChild(std::move(series));
+    return added;
+}
+
+CDataSet& AddFolder(CDataNode& root, const std::string& name) {
+    auto folder = std::make_unique<CDataSet>();
+    folder->m_name = name;
+    CDataSet& added = *folder;
+    root.AddChild(std::move(folder));
+    return added;
+}
+
+// Every kind of record and link, with few values.
+bool PutProjects(const std::filesystem::path& folder) {
+    CDataNode root;
+    CDataSet computed;
+    CDataSet graphs;
+    CDataSet& run = AddFolder(root, "Exp. 1");
+    CDataSeries& a = AddSeries(run, "Voltage", {0.5f, MissingValue, 1.5f, 2.0f});
+    a.m_annotations.push_back({2, "peak", 0.5, 20.0, 1, 0.0, 0.0});
+    CDataSeries& smoothed = AddSeries(run, "Voltage smoothed", {0.5f, 1.0f, 1.5f, 1.75f});
+    smoothed.SetSmoothSource(&a);
+    smoothed.m_smoothWindow = 3;
+    CDataSet& edited = AddFolder(root, "Edited data");
+    edited.AddChild(std::make_unique<CDataSeries>());
+    CDataSeries& derivative = AddSeries(computed, "Derivative", {1.0f, 1.0f, 0.5f});
+    derivative.m_fitText = "y = 1.00x";
+    (void)a.AddDependent(smoothed);
+    (void)a.AddDependent(derivative);
+
+    auto graph = std::make_unique<CSavedGraph>();
+    graph->m_name = "Graph 1";
+    graph->m_plotCount = 2;
+    graph->m_plotLines[0].m_pDataSet = &a;
+    graph->m_plotLines[0].m_value = std::int16_t{0};
+    graph->m_plotLines[1].m_pDataSet = &derivative;
+    graph->m_plotLines[1].m_value = 1.5;
+    graph->m_xLine.m_caption = "Time";
+    graphs.AddChild(std::move(graph));
+
+    const ProjectSource rich{&root, &computed, &graphs, ProjectViewWords{}, 1};
+    CArchiveWriter richFile;
+    bool ok = SerializeProject(rich, richFile).ok() && Put(folder, "ProjectFile", "rich.wqd", richFile);
+
+    CDataNode minimalRoot;
+    AddSeries(AddFolder(minimalRoot, "Exp. 1"), "Light", {1.0f});
+    const ProjectSource minimal{&minimalRoot, nullptr, nullptr, ProjectViewWords{}, 0};
+    CArchiveWriter minimalFile;
+    ok = SerializeProject(minimal, minimalFile).ok() &&
+         Put(folder, "ProjectFile", "minimal.wqd", minimalFile) && ok;
+    return ok;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    if (argc != 2) {
+        std::fprintf(stderr, "usage: %s <folder>\n", argv[0]);
+        return 2;
+    }
+    const std::filesystem::path folder = argv[1];
+    bool ok = PutProjects(folder);
+
+    CArchiveWriter settings;
+    CAppSettings("/nonexistent/QuarlintSettings").SerializeSettings(settings);
+    ok = Put(folder, "SettingsFile", "defaults", settings) && ok;
+
+    CArchiveWriter calibration;
+    CSensorCalibrationFile("/nonexistent/QuarlintCalib").Serialize(calibration);
+    ok = Put(folder, "CalibrationFile", "defaults", calibration) && ok;
+
+    CArchiveWriter sensors;
+    CSensorsDefinitionFile definitions("/nonexistent/Defined Sensors.ds");
+    definitions.SetDefaultUserSensors();
+    definitions.Serialize(sensors);
+    ok = Put(folder, "UserSensorsFile", "defaults", sensors) && ok;
+
+    if (!ok) {
+        std::fprintf(stderr, "could not write every seed into %s\n", folder.c_str());
+        return 1;
+    }
+    return 0;
+}
