@@ -5,8 +5,32 @@
 #include "core/PlatformHelpers.h"
 
 #include <algorithm>
+#include <optional>
+#include <string>
+#include <string_view>
 
 namespace {
+
+struct TimingPlot {
+    std::string_view name;
+    std::string_view unit;
+};
+
+// What a timing run's plot shows by the timing method; std::nullopt for a method without a name.
+std::optional<TimingPlot> TimingPlotOf(int method) {
+    switch (method) {
+    case 0:
+    case 10:
+        return TimingPlot{"Time", "s"};
+    case 1:
+    case 11:
+        return TimingPlot{"Speed", "m/s"};
+    case 12:
+        return TimingPlot{"Acceleration", "m/s^2"};
+    default:
+        return std::nullopt;
+    }
+}
 
 bool IsForceSensor(int sensor) {
     return sensor == 9 || sensor == 38 || sensor == 42 || sensor == 47;
@@ -65,23 +89,9 @@ bool CLoggerLink::GetChannelInfo(int plot, std::uint8_t mode, ChannelInfo& info)
     const CAppSettings& settings = AppSettings();
 
     if (mode == 3) {
-        switch (settings.m_timerWizardChoice) {
-        case 0:
-        case 10:
-            info.name = "Time";
-            info.unit = "s";
-            break;
-        case 1:
-        case 11:
-            info.name = "Speed";
-            info.unit = "m/s";
-            break;
-        case 12:
-            info.name = "Acceleration";
-            info.unit = "m/s^2";
-            break;
-        default:
-            break;
+        if (const std::optional<TimingPlot> plotName = TimingPlotOf(settings.m_timerWizardChoice)) {
+            info.name = std::string(plotName->name);
+            info.unit = std::string(plotName->unit);
         }
         info.unitPrefix = 0;
         info.quantity = 0;
