@@ -17,15 +17,19 @@ std::unique_ptr<CDataSet> CDataSetRegistry::CreateFolder(std::string name) {
     auto folder = std::make_unique<CDataSet>();
     folder->m_name = std::move(name);
     (void)DateTimeSet(folder->m_startTime, 2002, 6, 17, 17, 16, 0);
-    folder->AttachTracker(m_tracker);
+    RegisterFolder(*folder);
+    return folder;
+}
+
+void CDataSetRegistry::RegisterFolder(CDataSet& folder) {
+    folder.AttachTracker(m_tracker);
     if (m_pDataMap != nullptr) {
         m_pDataMap->CollapseAll();
         if (!IsPreview()) {
-            const DataMapItem item = m_pDataMap->InsertRootItem(folder->m_name, kImageFolder);
-            m_pDataMap->SetItemData(item, folder.get());
+            const DataMapItem item = m_pDataMap->InsertRootItem(folder.m_name, kImageFolder);
+            m_pDataMap->SetItemData(item, &folder);
         }
     }
-    return folder;
 }
 
 std::unique_ptr<CDataSeries> CDataSetRegistry::CreateDataSeries(DataSeriesParams params) {
@@ -50,17 +54,21 @@ std::unique_ptr<CDataSeries> CDataSetRegistry::CreateDataSeries(DataSeriesParams
         params.folder->m_rateCode = params.rateCode;
         params.folder->m_inputCount = params.inputCount;
     }
-    series->m_colour = m_colours[static_cast<std::size_t>(m_colourIndex)];
-    series->AttachTracker(m_tracker);
+    RegisterDataSeries(*series);
+    return series;
+}
+
+void CDataSetRegistry::RegisterDataSeries(CDataSeries& series) {
+    series.m_colour = m_colours[static_cast<std::size_t>(m_colourIndex)];
+    series.AttachTracker(m_tracker);
 
     if (m_pDataMap != nullptr && !IsPreview()) {
-        const DataMapItem folderItem = m_pDataMap->FindDataItem(params.folder);
-        const DataMapItem item = m_pDataMap->InsertChildItem(folderItem, series->m_name, kImageDataSeries);
-        m_pDataMap->SetItemData(item, series.get());
+        const DataMapItem folderItem = m_pDataMap->FindDataItem(series.GetParent());
+        const DataMapItem item = m_pDataMap->InsertChildItem(folderItem, series.m_name, kImageDataSeries);
+        m_pDataMap->SetItemData(item, &series);
     }
     m_colourIndex = m_colourIndex < 7 ? m_colourIndex + 1 : 0;
-    m_series.push_back(series.get());
-    return series;
+    m_series.push_back(&series);
 }
 
 CDataSeries* CDataSetRegistry::GetAt(std::int32_t i) const {

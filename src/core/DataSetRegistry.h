@@ -64,6 +64,12 @@ public:
     // preview, the data map shows it under its folder's item, which sets the data-changed flag.
     [[nodiscard]] std::unique_ptr<CDataSeries> CreateDataSeries(DataSeriesParams params);
 
+    // Register nodes made elsewhere (a project file's, read whole before the document takes them)
+    // as the makers above register their own: the folder as CreateFolder does; the series, whose
+    // parent is set, with the next colour as CreateDataSeries does.
+    void RegisterFolder(CDataSet& folder);
+    void RegisterDataSeries(CDataSeries& series);
+
     [[nodiscard]] std::int32_t GetCount() const { return static_cast<std::int32_t>(m_series.size()); }
     // Entry i, or null outside 0..count-1.
     [[nodiscard]] CDataSeries* GetAt(std::int32_t i) const;
