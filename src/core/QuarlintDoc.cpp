@@ -88,7 +88,17 @@ void CQuarlintDoc::SetView(CQuarlintViewBase* view) {
     m_registry.SetDataMap(view != nullptr ? view->m_pDataMap : nullptr);
 }
 
+void CQuarlintDoc::DropSequence() {
+    if (m_sequence) {
+        // The sequence may be running the step that got here: it stays alive until the next one is
+        // dropped, and runs no further step.
+        m_sequence->Stop();
+        m_droppedSequence = std::move(m_sequence);
+    }
+}
+
 CTimedSequence& CQuarlintDoc::NewSequence() {
+    DropSequence();
     m_sequence = std::make_unique<CTimedSequence>(*m_services.clock);
     m_sequence->SetWakeRequest(m_services.wake);
     return *m_sequence;
@@ -200,7 +210,7 @@ void CQuarlintDoc::Close(std::function<void()> onClosed) {
     m_bClosed = true;
     // A reset still under way is dropped: its data would be deleted at once. The settings were not
     // read yet then, so writing them would put the defaults over the user's file.
-    m_sequence.reset();
+    DropSequence();
     if (m_bWaitCursorShown) {
         m_services.frame->EndWaitCursor();
         m_bWaitCursorShown = false;

@@ -268,9 +268,11 @@ private:
     [[nodiscard]] bool IsShownInSavedGraph(const CDataNode& node) const;
     void DataSetDestroyed(const CDataSet& gone);
     [[nodiscard]] CTimedSequence& NewSequence();
+    void DropSequence();
 
     DocumentGlobals m_globals;
     std::unique_ptr<CTimedSequence> m_sequence; // the reset's, then the teardown's
+    std::unique_ptr<CTimedSequence> m_droppedSequence;
     std::function<void()> m_onReady;
     bool m_bModified = false;
     bool m_bReady = false;

@@ -27,6 +27,11 @@ bool CTimedSequence::Poll() {
     return !m_running;
 }
 
+void CTimedSequence::Stop() {
+    m_running = false;
+    m_next = m_steps.size();
+}
+
 void CTimedSequence::Finish() {
     while (m_running && m_next < m_steps.size()) {
         const Step& step = m_steps[m_next++];
@@ -46,7 +51,7 @@ std::optional<std::uint64_t> CTimedSequence::MsUntilDue() const {
 }
 
 void CTimedSequence::RunUntilPause() {
-    while (m_next < m_steps.size()) {
+    while (m_running && m_next < m_steps.size()) {
         const Step& step = m_steps[m_next++];
         if (!step.action) {
             // The pause counts from when it is reached, so a late poll does not shorten the next one.

@@ -36,6 +36,8 @@ public:
     bool Poll();
     // Runs every remaining step at once, skipping the pauses (for a shutdown that cannot wait).
     void Finish();
+    // Drops the remaining steps; a step that is running finishes, and no later one runs.
+    void Stop();
 
     [[nodiscard]] bool IsRunning() const { return m_running; }
     // Milliseconds until the current pause runs out; std::nullopt when not running.

@@ -207,6 +207,16 @@ TEST(DocumentTeardown, WritesTheSettingsEvenWhenNothingChangedButNotBeforeTheyWe
     EXPECT_TRUE(std::filesystem::exists(rig.settings.m_settingsPath));
 }
 
+TEST(DocumentTeardown, MayBeginFromTheReadyNotice) {
+    DocumentRig rig;
+    CQuarlintDoc& doc = rig.Make();
+    bool closed = false;
+    doc.OnNewDocument([&] { doc.Close([&] { closed = true; }); });
+    rig.RunFor(3100);
+    EXPECT_TRUE(closed);
+    EXPECT_EQ(rig.gpo.changes, (Lines{"1=1@0", "1=0@3000"}));
+}
+
 TEST(DocumentPowerResume, TakesTheSavedSetupOfTheSettingsFileAgain) {
     DocumentRig rig;
     CQuarlintDoc& doc = rig.Reset();

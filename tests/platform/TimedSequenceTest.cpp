@@ -72,4 +72,19 @@ TEST_F(TimedSequenceTest, FinishRunsTheRestAtOnce) {
     EXPECT_FALSE(sequence.IsRunning());
 }
 
+TEST(TimedSequenceStop, AStepThatStopsItsSequenceIsTheLastToRun) {
+    FakeClock clock{0};
+    CTimedSequence sequence(clock);
+    std::vector<int> ran;
+    sequence.Then([&] { ran.push_back(1); }).Then([&] {
+        ran.push_back(2);
+        sequence.Stop();
+    });
+    sequence.Then([&] { ran.push_back(3); });
+    sequence.Start();
+    EXPECT_EQ(ran, (std::vector<int>{1, 2}));
+    EXPECT_FALSE(sequence.IsRunning());
+    EXPECT_TRUE(sequence.Poll());
+}
+
 } // namespace
