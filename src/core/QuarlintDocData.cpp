@@ -505,7 +505,8 @@ void CQuarlintDoc::ApplyPlotListSelection() {
         }
     }
     m_pView->SetFocusToView();
-    graph->Redraw(RedrawReason::ModeChange);
+    // Set, not requested: a hidden graph drops requests, and this one must wait for the next paint.
+    graph->m_redrawReason = RedrawReason::ModeChange;
 }
 
 void CQuarlintDoc::SelectPlotInList(const CDataSet* set) {

@@ -370,7 +370,11 @@ TEST_F(DocumentData, PlotListsOfferTheInputsWhenSensorsAreWantedAndTheGraphsPlot
     EXPECT_EQ(view.m_meterPlotList.Entries(), inputs);
 
     doc.m_bRunning = 1;
+    view.graph.visible = false;
+    view.graph.m_redrawReason = RedrawReason::CursorsOnly;
     doc.FillPlotLists(true);
+    // Chosen while hidden, the plot is drawn in full at the next paint.
+    EXPECT_EQ(view.graph.m_redrawReason, RedrawReason::ModeChange);
     const std::vector<std::string> plots{"Exp. 1-Voltage (V)", "Exp. 2-Current (V)"};
     EXPECT_EQ(view.m_graphPlotList.Entries(), plots);
     EXPECT_EQ(view.m_graphPlotList.GetSelection(), 0);
