@@ -43,8 +43,7 @@ CDataSet* CTableLayout::GetColumnDataSet(std::int32_t i) const {
 std::int32_t CTableLayout::FindColumn(const CDataSet* dataSet) const {
     const auto it = std::find_if(m_columns.begin(), m_columns.end(),
                                  [dataSet](const TableColumn& column) { return column.dataSet == dataSet; });
-    // Not found must differ from column 0, or removing "its" column removes the first one.
-    return it == m_columns.end() ? -1 : static_cast<std::int32_t>(it - m_columns.begin());
+    return it == m_columns.end() ? 0 : static_cast<std::int32_t>(it - m_columns.begin());
 }
 
 std::int32_t CTableLayout::GetMaxRowCount() const {

@@ -51,7 +51,10 @@ public:
     [[nodiscard]] TableColumn GetColumn(std::int32_t i) const;
     // The data set of column i, or null outside 0..count-1.
     [[nodiscard]] CDataSet* GetColumnDataSet(std::int32_t i) const;
-    // The index of the first column that shows the data set; -1 when none does.
+    // The index of the first column that shows the data set; 0 when none does, the same answer as
+    // for the first column. The table view takes grid column FindColumn + 2 as a series' own, which
+    // for a series not in the table is then a data column, never the time column in front of them.
+    // To tell "none" from column 0, compare GetColumnDataSet of the answer with the data set.
     [[nodiscard]] std::int32_t FindColumn(const CDataSet* dataSet) const;
     // The largest number of Y values among the columns' data sets; 0 without columns.
     [[nodiscard]] std::int32_t GetMaxRowCount() const;

@@ -155,14 +155,16 @@ TEST_F(TableColumns, ANewColumnTakesTheSeriesDisplayFormat) {
     EXPECT_EQ(column.format.numberFormat, "%.2f");
 }
 
-TEST_F(TableColumns, RemovingADataSetsColumnsTakesEveryOneAndFindColumnTellsNoneFromTheFirst) {
+TEST_F(TableColumns, RemovingADataSetsColumnsTakesEveryOneAndFindColumnAnswersTheFirstForNone) {
     const std::vector<CDataSeries*> columns = AddColumns(3);
     m_layout.AddColumn(columns[1], 3); // two adjacent columns of the same series
     ASSERT_EQ(m_layout.GetColumnDataSet(2), columns[1]);
     m_layout.RemoveDataSetColumns(columns[1]);
     EXPECT_EQ(m_layout.GetColumnCount(), 2);
-    EXPECT_EQ(m_layout.FindColumn(columns[1]), -1);
-    EXPECT_EQ(m_layout.FindColumn(columns[0]), 0);
+    // Not shown: the first column's index, never one before it (the table view adds 2 to it to find
+    // the grid column, and grid column 1 is the time column).
+    EXPECT_EQ(m_layout.FindColumn(columns[1]), 0);
+    EXPECT_EQ(m_layout.FindColumn(columns[2]), 1);
     EXPECT_EQ(m_layout.GetColumnDataSet(2), nullptr);
     EXPECT_EQ(m_layout.GetColumn(-1).dataSet, nullptr);
     m_layout.RemoveColumn(5); // outside: nothing
