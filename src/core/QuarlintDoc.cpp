@@ -63,6 +63,7 @@ CQuarlintDoc::CQuarlintDoc(DocumentServices services)
     m_session.SetBridgeService(*m_services.bridge);
     m_destroyedSets =
         m_registry.GetTracker()->Subscribe([this](const CDataSet& gone) { DataSetDestroyed(gone); });
+    m_tableLayout.WatchDeletions(*m_registry.GetTracker());
     if (m_services.power != nullptr) {
         m_services.power->Start([this] { OnPowerResume(); });
     }

@@ -268,6 +268,7 @@ TEST_F(DocumentData, ADeletedRunLeavesNothingThatPointsAtIt) {
     CDataSet* run = AddRun("Exp. 1");
     CDataSeries* series = AddSeries(run, "Voltage");
     view.graph.AddPlot(series);
+    doc.m_tableLayout.AddColumn(series, -1);
     doc.SetCurrentRun(run);
     doc.m_runSeries[0] = series;
     doc.m_runSeriesCount = 1;
@@ -279,6 +280,8 @@ TEST_F(DocumentData, ADeletedRunLeavesNothingThatPointsAtIt) {
     EXPECT_EQ(doc.GetCurrentRun(), nullptr);
     EXPECT_EQ(doc.m_runSeries[0], nullptr);
     EXPECT_EQ(view.graph.GetPlotCount(), 0);
+    EXPECT_EQ(doc.m_tableLayout.GetColumnCount(), 0);
+    EXPECT_EQ(doc.m_tableLayout.GetMaxRowCount(), 0);
     EXPECT_EQ(doc.m_registry.GetCount(), listed - 1);
     EXPECT_EQ(view.dataMap.FindDataItem(run), kNoDataMapItem);
 }
