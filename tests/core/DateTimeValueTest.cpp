@@ -294,9 +294,16 @@ TEST(DateTimeArchive, ACutOffValueLeavesTheTargetUnchanged) {
 }
 
 TEST(DateTimeNowTest, IsTheLocalWallClock) {
-    const std::time_t before = std::time(nullptr);
+    // std::time reads the coarse clock, which can still show the last second just after the fine
+    // clock behind DateTimeNow has passed a second boundary; read the same clock on both sides.
+    const auto realSeconds = [] {
+        timespec t{};
+        clock_gettime(CLOCK_REALTIME, &t);
+        return t.tv_sec;
+    };
+    const std::time_t before = realSeconds();
     const CDateTimeValue now = DateTimeNow();
-    const std::time_t after = std::time(nullptr);
+    const std::time_t after = realSeconds();
     ASSERT_EQ(now.status, kDateTimeValid);
     const auto localTicks = [](std::time_t t) {
         std::tm f{};
