@@ -37,8 +37,14 @@ int main(int argc, char* argv[]) {
     // the defaults over the user's file: the window takes no input until then.
     frame.setEnabled(false);
     frame.show();
-    doc.OnNewDocument([&frame] { frame.setEnabled(true); });
+    // The timers that drive the logger start once the document stands, as the main view's first
+    // update starts them.
+    doc.OnNewDocument([&frame, &doc] {
+        frame.setEnabled(true);
+        frame.StartLinkTimers(doc.m_session, doc, doc.m_bSearchStarted);
+    });
     const int exitCode = app.exec();
+    frame.StopLinkTimers();
 
     // The logger's power goes off and gets its pause before the port closes; the window is gone, so
     // nothing waits on it.

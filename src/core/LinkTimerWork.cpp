@@ -13,9 +13,9 @@ void RunRequestQueueTimer(CLoggerLink& link) {
     link.ProcessRequestQueue();
 }
 
-void RunSearchTimer(CLoggerLink& link, ILinkHost& document, bool& searchStarted) {
-    if (!searchStarted) {
-        searchStarted = true;
+void RunSearchTimer(CLoggerLink& link, ILinkHost& document, std::int32_t& searchStarted) {
+    if (searchStarted == 0) {
+        searchStarted = 1;
         link.StartDetection(document);
     }
 }

@@ -62,7 +62,7 @@ bool CLoggerLink::OpenPort() {
     }
     const bool opened = m_port->Connect(true);
     DebugPrintf("Logger port %s %s at %u baud\n", m_port->GetDevice().c_str(),
-                opened ? "open" : "can't be opened", m_port->GetBaudRate());
+                opened ? "opened" : "did not open", m_port->GetBaudRate());
     if (!opened) {
         m_connectionState = kSearchFailed;
     }

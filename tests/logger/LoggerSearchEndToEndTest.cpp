@@ -62,7 +62,7 @@ protected:
 
 TEST_P(SearchOverPty, FindsTheLoggerOrPowerCyclesItAndSearchesAgain) {
     const SearchCase& c = GetParam();
-    bool searchStarted = false;
+    std::int32_t searchStarted = 0;
     RunSearchTimer(link, host, searchStarted);
     EXPECT_EQ(sim.LineSpeed(), c.baud);
 

@@ -205,13 +205,13 @@ TEST(LoggerSearchFailures, ANewSearchDuringAPowerCycleWaitsForItsEndBeforeOpenin
 
 TEST(SearchTimer, StartsOneSearchPerClearingOfTheFlag) {
     LinkRig<> rig;
-    bool searchStarted = false;
+    std::int32_t searchStarted = 0;
     EXPECT_EQ(SearchTimerPeriodMs(), 500);
     RunSearchTimer(*rig.link, rig.host, searchStarted);
     RunSearchTimer(*rig.link, rig.host, searchStarted);
-    EXPECT_TRUE(searchStarted);
+    EXPECT_EQ(searchStarted, 1);
     EXPECT_EQ(rig.port->openedAtBaud.size(), 1u);
-    searchStarted = false;
+    searchStarted = 0;
     RunSearchTimer(*rig.link, rig.host, searchStarted);
     EXPECT_EQ(rig.port->openedAtBaud.size(), 2u);
 }

@@ -1,6 +1,7 @@
 #include "core/ui/MainFrame.h"
 
 #include "core/AppSettings.h"
+#include "core/ui/LinkTimers.h"
 #include "core/ui/PreferencesDialog.h"
 #include "core/ui/UiHelpers.h"
 
@@ -25,6 +26,7 @@ CMainFrame::CMainFrame(QWidget* parent) : QMainWindow(parent) {
 }
 
 CMainFrame::~CMainFrame() {
+    StopLinkTimers();
     if (GetMainWindow() == this) {
         SetMainWindow(nullptr);
     }
@@ -47,6 +49,16 @@ void CMainFrame::EndWaitCursor() {
         QApplication::restoreOverrideCursor();
     }
     CMainFrameBase::EndWaitCursor();
+}
+
+void CMainFrame::StartLinkTimers(CLoggerLink& link, ILinkHost& document, std::int32_t& searchStarted) {
+    if (!m_linkTimers) {
+        m_linkTimers = std::make_unique<CLinkTimers>(link, document, searchStarted);
+    }
+}
+
+void CMainFrame::StopLinkTimers() {
+    m_linkTimers.reset();
 }
 
 QString CMainFrame::StatusText(int pane) const {

@@ -2,10 +2,16 @@
 
 #include "core/MainFrameBase.h"
 
+#include "logger/LinkHost.h"
+#include "logger/LoggerLink.h"
+
 #include <QMainWindow>
 
+#include <cstdint>
+#include <memory>
 #include <string>
 
+class CLinkTimers;
 class QLabel;
 
 // The application's main window, titled "Quarlint", with a status bar whose pane 0 carries the
@@ -24,6 +30,14 @@ public:
     void BeginWaitCursor() override;
     void EndWaitCursor() override;
 
+    // Starts the timers that drive the logger link (see CLinkTimers); the arguments must outlive the
+    // window. A second call does nothing.
+    void StartLinkTimers(CLoggerLink& link, ILinkHost& document, std::int32_t& searchStarted);
+    // Stops them again, before the document goes.
+    void StopLinkTimers();
+    [[nodiscard]] const CLinkTimers* GetLinkTimers() const { return m_linkTimers.get(); }
+
 private:
     QLabel* m_statusPanes[2];
+    std::unique_ptr<CLinkTimers> m_linkTimers;
 };
