@@ -12,6 +12,7 @@ CLinkTimers::CLinkTimers(CLoggerLink& link, ILinkHost& document, std::int32_t& s
         timer.start();
     };
     start(m_resetTimer, kResetTimerPeriodMs, [&link] { RunResetTimer(link); });
+    start(m_requestQueueTimer, kRequestQueueTimerPeriodMs, [&link] { RunRequestQueueTimer(link); });
     start(m_searchTimer, SearchTimerPeriodMs(),
           [&link, &document, &searchStarted] { RunSearchTimer(link, document, searchStarted); });
     start(m_receiveTimer, kReceiveTimerPeriodMs, [&link] { RunReceiveTimer(link); });

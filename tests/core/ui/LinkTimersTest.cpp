@@ -41,6 +41,7 @@ TEST(LinkTimers, TheWindowsTimersFindTheSimulatedLoggerAndShowLoggerReady) {
     frame.StartLinkTimers(link, host, searchStarted);
     ASSERT_NE(frame.GetLinkTimers(), nullptr);
     EXPECT_EQ(frame.GetLinkTimers()->ResetTimerInterval(), 100);
+    EXPECT_EQ(frame.GetLinkTimers()->RequestQueueTimerInterval(), 300);
     EXPECT_EQ(frame.GetLinkTimers()->SearchTimerInterval(), 500);
     EXPECT_EQ(frame.GetLinkTimers()->ReceiveTimerInterval(), 20);
 
