@@ -247,6 +247,12 @@ protected:
     // Maps the active channels to the inputs of the n sensor numbers that carry a sensor, up to the
     // inputs in use, and takes each mapped input's zero count from its big-endian word.
     void BuildChannelMap(std::span<const std::uint8_t> words, std::span<const std::uint8_t> sensors, int n);
+    // Decodes one sample of the built-in logger's packed stream into m_decodedSamples, one raw value
+    // per active channel by its sensor's sample format, and hands it on when store is set. Once the
+    // run's samples are complete (a counted run) nothing is decoded and, unless noStop is set, the
+    // logger is told to stop. Returns the bytes consumed: 0 when nothing was decoded, also when the
+    // buffer holds less than a whole sample.
+    std::int32_t DecodeSampleWords(std::span<const std::uint8_t> buffer, bool noStop, bool store);
     // What the conversions read of the link's state and the user's preferences.
     [[nodiscard]] ConversionEnvironment ConversionState() const;
     // The gain, offset and parameter of a sensor number's calibration.
@@ -272,6 +278,9 @@ protected:
     // starts a built-in download (it may set the parser to its chunk state), and the chunk state's
     // work, which must take the chunk's bytes; the default drops them.
     virtual void HandleBuiltInDataFrame(std::span<const std::uint8_t> frame);
+    // Hands one decoded sample (values by active channel) to the run's data series; newFrame 0 only
+    // converts values still waiting. Returns 1 while a channel holds values not yet converted.
+    virtual int AppendFrameValues(std::span<const double> values, int newFrame);
     virtual void HandleBuiltInTimingResult(std::span<const std::uint8_t> payload);
     virtual void StartBuiltInDownload(std::span<const std::uint8_t> wordCount);
     virtual void ReceiveBuiltInChunk();
@@ -361,7 +370,10 @@ protected:
     std::int32_t m_bridgeWasActive = 0;
     std::string m_loggerText; // the 700-byte text block, control characters blanked
     std::array<double, StatusInfo::kInputs> m_zeroOffsets{}; // per channel for the current run, final units
-    std::int16_t m_plotCount = 0;                            // the selected (channel, quantity) pairs
+    std::array<double, StatusInfo::kInputs>
+        m_decodedSamples{};           // the built-in logger's last sample, by channel
+    std::int32_t m_sampleCounter = 0; // samples appended in the current run
+    std::int16_t m_plotCount = 0;     // the selected (channel, quantity) pairs
     std::array<std::int16_t, kMaxPlots> m_plotChannel{};
     std::array<std::int16_t, kMaxPlots> m_plotQuantity{};
     RateDescriptor m_runRate{}; // the sample interval of the current run

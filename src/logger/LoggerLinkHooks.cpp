@@ -17,6 +17,9 @@ void CLoggerLink::HandleTimingResult(std::span<const std::uint8_t>) {}
 void CLoggerLink::UpdateLiveValues(std::span<const std::uint8_t>) {}
 void CLoggerLink::ParseBuiltInIdentify(std::span<const std::uint8_t>) {}
 void CLoggerLink::HandleBuiltInDataFrame(std::span<const std::uint8_t>) {}
+int CLoggerLink::AppendFrameValues(std::span<const double>, int) {
+    return 0;
+}
 void CLoggerLink::HandleBuiltInTimingResult(std::span<const std::uint8_t>) {}
 void CLoggerLink::StartBuiltInDownload(std::span<const std::uint8_t>) {}
 
