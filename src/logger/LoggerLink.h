@@ -194,7 +194,7 @@ public:
     // logger answers and dropped on the 8th tick, with the request's status text in the status bar.
     void QueueRun();
     void QueueRequest2();
-    void QueueSetup(const SetupArguments& setup);
+    void QueueSetup(const ExperimentSetup& setup);
     void QueueDownload();
     void QueueStop();
     void QueueClearMemory();

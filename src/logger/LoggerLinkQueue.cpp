@@ -18,7 +18,7 @@ void CLoggerLink::QueueRequest2() {
     m_queue.Append(MakeRequest(RequestCode::Request2));
 }
 
-void CLoggerLink::QueueSetup(const SetupArguments& setup) {
+void CLoggerLink::QueueSetup(const ExperimentSetup& setup) {
     m_queue.Append(MakeSetupRequest(setup, CurrentLoggerKind()));
 }
 

@@ -10,16 +10,16 @@ LoggerRequest MakeRequest(RequestCode code) {
     return r;
 }
 
-LoggerRequest MakeSetupRequest(const SetupArguments& a, LoggerKind kind) {
+LoggerRequest MakeSetupRequest(const ExperimentSetup& a, LoggerKind kind) {
     LoggerRequest r = MakeRequest(RequestCode::Setup);
     r.inputCount = a.inputCount;
     const auto kept =
         static_cast<std::size_t>(std::clamp<int>(a.inputCount, 0, static_cast<int>(r.sensors.size())));
-    std::copy_n(a.sensors.begin(), kept, r.sensors.begin());
+    std::copy_n(a.sensorNumbers.begin(), kept, r.sensors.begin());
     r.usedInputs = static_cast<std::uint8_t>(std::count_if(r.sensors.begin(),
                                                            r.sensors.begin() + static_cast<long>(kept),
                                                            [](std::uint8_t s) { return s != 0; }));
-    r.rateCode = a.rateCode;
+    r.rateCode = static_cast<std::uint16_t>(a.rateCode);
     r.samplesIndex = a.samplesIndex;
     r.sampleCount = SampleCountByIndex(static_cast<std::uint8_t>(a.samplesIndex), kind);
     r.triggerType = a.triggerType;

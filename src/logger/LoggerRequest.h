@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/ExperimentSetup.h"
 #include "core/LoggerKind.h"
 
 #include <array>
@@ -59,20 +60,10 @@ struct LoggerRequest {
 // A request of a code that takes no arguments.
 [[nodiscard]] LoggerRequest MakeRequest(RequestCode code);
 
-// The set-up request: the first inputCount sensor numbers (at most 8 are kept), the used-input count
-// among them, and the sample count of the samples index's low byte for the given logger kind.
-struct SetupArguments {
-    std::int16_t inputCount = 8;
-    std::array<std::uint8_t, 8> sensors{};
-    std::uint16_t rateCode = 0;
-    std::int16_t samplesIndex = 0;
-    std::int16_t triggerType = 0;
-    std::int32_t triggerLevel = 0;
-    std::int16_t triggerSource = 0;
-    std::int32_t powerSaving = 0;
-    std::int32_t autoDetect = 0;
-};
-[[nodiscard]] LoggerRequest MakeSetupRequest(const SetupArguments& arguments, LoggerKind kind);
+// The set-up request from a set-up record: the first inputCount sensor numbers (at most 8 are
+// kept), the used-input count among them, and the sample count of the samples index's low byte for
+// the given logger kind.
+[[nodiscard]] LoggerRequest MakeSetupRequest(const ExperimentSetup& setup, LoggerKind kind);
 
 [[nodiscard]] LoggerRequest MakeSelectiveDownloadRequest(std::uint8_t experimentNumber);
 [[nodiscard]] LoggerRequest MakeUserSensorRequest(std::uint8_t index);

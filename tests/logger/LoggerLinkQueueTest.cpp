@@ -84,10 +84,10 @@ protected:
     std::uint64_t m_startMs = m_clock.NowMs();
 };
 
-SetupArguments SetupOnInputs1And3(std::uint16_t rate = 4) {
-    SetupArguments a;
+ExperimentSetup SetupOnInputs1And3(std::uint16_t rate = 4) {
+    ExperimentSetup a;
     a.inputCount = 8;
-    a.sensors = {5, 0, 9, 0, 0, 0, 0, 0};
+    a.sensorNumbers = {5, 0, 9, 0, 0, 0, 0, 0};
     a.rateCode = rate;
     a.samplesIndex = 3;
     return a;
@@ -322,8 +322,9 @@ protected:
 
 TEST_F(HandheldLinkQueueTest, SendsTheBuiltInSetupAndMakesItsRateRecordCurrent) {
     ASSERT_TRUE(IsOnHandheld());
-    SetupArguments a;
-    a.sensors = {2, 2};
+    ExperimentSetup a;
+    a.inputCount = 8;
+    a.sensorNumbers = {2, 2};
     a.rateCode = 9;
     a.samplesIndex = 7; // 2000
     Link().QueueSetup(a);

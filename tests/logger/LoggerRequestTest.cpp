@@ -5,9 +5,9 @@
 namespace {
 
 TEST(SetupRequest, CountsTheUsedInputsAndLooksUpTheSampleCount) {
-    SetupArguments a;
+    ExperimentSetup a;
     a.inputCount = 8;
-    a.sensors = {5, 0, 9, 0, 0, 0, 0, 0};
+    a.sensorNumbers = {5, 0, 9, 0, 0, 0, 0, 0};
     a.samplesIndex = 15;
     const LoggerRequest external = MakeSetupRequest(a, LoggerKind::External);
     EXPECT_EQ(external.code, RequestCode::Setup);
@@ -22,9 +22,9 @@ TEST(SetupRequest, CountsTheUsedInputsAndLooksUpTheSampleCount) {
 }
 
 TEST(SetupRequest, KeepsOnlyTheFirstInputCountSensors) {
-    SetupArguments a;
+    ExperimentSetup a;
     a.inputCount = 2;
-    a.sensors = {5, 6, 7, 8, 0, 0, 0, 0};
+    a.sensorNumbers = {5, 6, 7, 8, 0, 0, 0, 0};
     const LoggerRequest r = MakeSetupRequest(a, LoggerKind::External);
     EXPECT_EQ(r.usedInputs, 2);
     EXPECT_EQ(r.sensors, (std::array<std::uint8_t, 8>{5, 6, 0, 0, 0, 0, 0, 0}));

@@ -110,8 +110,9 @@ protected:
     }
 
     void QueueSetup() {
-        SetupArguments a;
-        a.sensors = {5, 0, 9, 0, 0, 0, 0, 0};
+        ExperimentSetup a;
+        a.inputCount = 8;
+        a.sensorNumbers = {5, 0, 9, 0, 0, 0, 0, 0};
         a.rateCode = 4;
         a.samplesIndex = 3;
         a.triggerType = 1;
@@ -228,8 +229,9 @@ TEST_P(ExternalQueueEndToEnd, AnEchoThatReportsAnotherSensorLeavesTheSetupUnconf
 
 TEST_P(ExternalQueueEndToEnd, ASetupOf104000SamplesIsConfirmedByTheCountTheStatusCarries) {
     Connect();
-    SetupArguments a;
-    a.sensors = {5};
+    ExperimentSetup a;
+    a.inputCount = 8;
+    a.sensorNumbers = {5};
     a.rateCode = 4;
     a.samplesIndex = 15;
     link->QueueSetup(a);

@@ -7,9 +7,9 @@
 namespace {
 
 LoggerRequest SetupOnInputs1And3() {
-    SetupArguments a;
+    ExperimentSetup a;
     a.inputCount = 8;
-    a.sensors = {5, 0, 9, 0, 0, 0, 0, 0};
+    a.sensorNumbers = {5, 0, 9, 0, 0, 0, 0, 0};
     a.rateCode = 4;
     a.samplesIndex = 5; // 500 samples
     a.triggerType = 1;
