@@ -7,6 +7,7 @@
 // with QUARLINT_PORT set to the printed path.
 #include "SimulatedLogger.h"
 
+#include <chrono>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
@@ -53,8 +54,13 @@ int main(int argc, char** argv) {
         logger.SetBehaviour(behaviour);
         logger.SetNoiseBeforeReplies(noiseBefore);
         logger.SetAwaitDelivery(false);
-        logger.SetLog(
-            [](const std::string& line) { std::fprintf(stderr, "logger-sim: %s\n", line.c_str()); });
+        // Milliseconds since the start, so that a watching user sees the program's pace.
+        const auto start = std::chrono::steady_clock::now();
+        logger.SetLog([start](const std::string& line) {
+            const auto ms =
+                std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start);
+            std::fprintf(stderr, "logger-sim %7lld ms: %s\n", static_cast<long long>(ms.count()), line.c_str());
+        });
         std::signal(SIGINT, OnSignal);
         std::signal(SIGTERM, OnSignal);
         std::printf("%s\n", logger.DevicePath().c_str());
