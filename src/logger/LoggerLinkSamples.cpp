@@ -1,7 +1,8 @@
 // The built-in logger's packed samples: one field per active channel, as wide as its sensor's format.
-#include "logger/LoggerLink.h"
-
+// BuiltInFrames.h comes first: its command named Status would shadow the global Status type that
+// LoggerLink.h brings in.
 #include "logger/BuiltInFrames.h"
+#include "logger/LoggerLink.h"
 #include "logger/SampleDecoder.h"
 
 #include <algorithm>
