@@ -10,7 +10,11 @@ void RunResetTimer(CLoggerLink& link) {
 }
 
 void RunRequestQueueTimer(CLoggerLink& link) {
-    link.ProcessRequestQueue();
+    // The logger gets no request during its power cycle, and the waiting ones don't age: they are
+    // neither sent nor dropped until the port is open again.
+    if (!link.IsPowerCycling()) {
+        link.ProcessRequestQueue();
+    }
 }
 
 void RunSearchTimer(CLoggerLink& link, ILinkHost& document, std::int32_t& searchStarted) {

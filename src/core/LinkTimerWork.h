@@ -11,7 +11,8 @@
 // search runs.
 void RunResetTimer(CLoggerLink& link);
 
-// Timer 3, every 300 ms: the request queue sends, repeats or drops its head request.
+// Timer 3, every 300 ms: the request queue sends, repeats or drops its head request; nothing while
+// the logger's power cycle runs.
 void RunRequestQueueTimer(CLoggerLink& link);
 
 // Timer 4: starts the search for the logger when searchStarted (the document's flag) is clear, and

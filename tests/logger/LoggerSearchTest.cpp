@@ -203,6 +203,32 @@ TEST(LoggerSearchFailures, ANewSearchDuringAPowerCycleWaitsForItsEndBeforeOpenin
     EXPECT_TRUE(rig.link->IsDetecting());
 }
 
+TEST(LoggerSearchFailures, RequestsWaitUnsentAndUnagedWhileTheLoggerIsPowerCycled) {
+    LinkRig<> rig;
+    rig.link->StartDetection(rig.host);
+    rig.Receive(BuildExternalReply(0x12, BuildLongStatusBody(SimStatus{}, 0xF0, 0)));
+    rig.Timer2(); // "Logger ready."
+    ASSERT_TRUE(rig.link->IsConnected());
+
+    // A later search that fails: the logger is power-cycled while a request waits.
+    std::int32_t searchStarted = 0;
+    RunSearchTimer(*rig.link, rig.host, searchStarted);
+    rig.link->QueueGetAveraging();
+    rig.link->StartRequestQueue();
+    while (!rig.link->IsPowerCycling()) {
+        rig.Timer2();
+    }
+    const std::size_t written = rig.port->written.size();
+    for (rig.Timer2(); rig.link->IsPowerCycling(); rig.Timer2()) {
+        RunRequestQueueTimer(*rig.link);
+    }
+    EXPECT_EQ(rig.port->written.size(), written + 1) << "only the reopened search's identify frame";
+    EXPECT_EQ(rig.link->GetRequestQueue().Attempts(), 0);
+    EXPECT_EQ(rig.link->GetRequestQueue().Requests().size(), 1u);
+    RunRequestQueueTimer(*rig.link);
+    EXPECT_EQ(rig.port->written.size(), written + 2) << "the request goes out once the port is open";
+}
+
 TEST(SearchTimer, StartsOneSearchPerClearingOfTheFlag) {
     LinkRig<> rig;
     std::int32_t searchStarted = 0;
