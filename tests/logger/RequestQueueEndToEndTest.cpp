@@ -243,6 +243,11 @@ TEST_P(ExternalQueueEndToEnd, ASetupOf104000SamplesIsConfirmedByTheCountTheStatu
 
 TEST_P(ExternalQueueEndToEnd, EveryCommandTheLoggerAnswersEndsItsRequest) {
     Connect();
+    QueueSetup();
+    RunFor(600); // the status of the set-up reports two active channels
+    ASSERT_EQ(link->GetChannelCount(), 2);
+    link->QueueGetExperimentCount();
+    link->QueueGetLiveValues();
     link->QueueClearMemory();
     link->QueueRequest2();
     link->QueueSetAutoDetect(1);
@@ -253,16 +258,58 @@ TEST_P(ExternalQueueEndToEnd, EveryCommandTheLoggerAnswersEndsItsRequest) {
     link->QueueSetAveraging();
     link->QueueStop();
     link->StartRequestQueue();
-    RunFor(9 * 600 + 300);
+    RunFor(11 * 600 + 300);
     EXPECT_FALSE(link->GetRequestQueue().TimedOut());
     EXPECT_FALSE(link->GetRequestQueue().IsActive());
-    for (const std::uint8_t command : {0xCC, 0x98, 0x65, 0x61, 0x62, 0x63, 0x95, 0x96}) {
+    for (const std::uint8_t command : {0x85, 0x77, 0xCC, 0x98, 0x65, 0x61, 0x62, 0x63, 0x95, 0x96}) {
         EXPECT_EQ(CountOf(command), 1u) << std::hex << int{command};
     }
     EXPECT_EQ(CountOf(0x44), 33u) << "one stop request, its frame written 33 times";
     EXPECT_EQ(sim.Held().timingParams, (std::array<std::uint8_t, 4>{1, 1, 30, 10}));
     EXPECT_EQ(link->GetRequestQueue().CurrentRequest().code, RequestCode::StopFinished);
 }
+
+class BuiltInQueueEndToEnd : public RequestQueueEndToEnd {};
+
+TEST_P(BuiltInQueueEndToEnd, EveryCommandTheLoggerAnswersEndsItsRequest) {
+    Connect();
+    QueueSetup();
+    link->QueueSetBuiltInAutoDetect(1);
+    link->QueueStop();
+    link->StartRequestQueue();
+    RunFor(3 * 600 + 300);
+    EXPECT_FALSE(link->GetRequestQueue().TimedOut());
+    EXPECT_FALSE(link->GetRequestQueue().IsActive());
+    for (const std::uint8_t command : {0xFA, 0x0A, 0x02}) {
+        EXPECT_EQ(CountOf(command), 1u) << std::hex << int{command};
+    }
+    EXPECT_EQ(sim.BuiltIn().flags & 0x01, 0x01) << "auto-detection on";
+}
+
+TEST_P(BuiltInQueueEndToEnd, TheSetupFrameReachesTheLoggerWithItsInputCodesAndRateRecord) {
+    Connect();
+    QueueSetup();
+    RunFor(600);
+    const SimBuiltInState& held = sim.BuiltIn();
+    // Sensor 5 ("Light 0 - 130Klx", 336 to 372) and sensor 9 ("Force -6 - 20", 559) by their range
+    // midpoints with the 12-bit format; rate 4 takes record 15: mode 5, count 9, reload 57599.
+    EXPECT_EQ(held.inputCodes[0], 0x1000 | 354);
+    EXPECT_EQ(held.inputCodes[1], 0x0FFF);
+    EXPECT_EQ(held.inputCodes[2], 0x1000 | 559);
+    EXPECT_EQ(held.rateMode, 5);
+    EXPECT_EQ(held.rateCount, 9);
+    EXPECT_EQ(held.rateReload, 57599);
+    EXPECT_EQ(held.samples, 100);
+    EXPECT_EQ(held.rateCode, 4);
+    // Trigger level 20 on input 3's 12-bit sensor: 20 × 64; source 2 and type 1.
+    EXPECT_EQ(held.triggerLevel, (std::array<std::uint8_t, 4>{0x00, 0x00, 0x05, 0x00}));
+    EXPECT_EQ(held.sourceAndType, 0x12);
+}
+
+INSTANTIATE_TEST_SUITE_P(Dialects, BuiltInQueueEndToEnd,
+                         testing::Values(Dialect{"built_in_logger", "7", QueueBuiltInAutoDetectOff, 0x0A,
+                                                 0xFA, 35}),
+                         CaseName());
 
 INSTANTIATE_TEST_SUITE_P(Dialects, ExternalQueueEndToEnd,
                          testing::Values(Dialect{"external_logger", "15", QueueClearMemory, 0xCC, 0x0F, 26}),
