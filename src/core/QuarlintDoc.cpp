@@ -261,3 +261,11 @@ void CQuarlintDoc::OnPowerResume() {
 void CQuarlintDoc::SetStatusText(const std::string& text) {
     m_services.frame->SetStatusText(0, text);
 }
+
+void CQuarlintDoc::BeginWaitCursor() {
+    m_services.frame->BeginWaitCursor();
+}
+
+void CQuarlintDoc::EndWaitCursor() {
+    m_services.frame->EndWaitCursor();
+}

@@ -174,6 +174,8 @@ public:
 
     // --- What the link asks of the document ---
     void SetStatusText(const std::string& text) override;
+    void BeginWaitCursor() override;
+    void EndWaitCursor() override;
     [[nodiscard]] bool IsRunning() const override { return m_bRunning != 0; }
 
     // --- What the graph asks of the document ---

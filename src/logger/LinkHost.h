@@ -18,6 +18,10 @@ public:
     virtual bool StartStatusTimer() { return false; }
     virtual void StopStatusTimer() {}
 
+    // The application's wait cursor, shown while the logger is power-cycled.
+    virtual void BeginWaitCursor() {}
+    virtual void EndWaitCursor() {}
+
     // A logger status arrived; changed is 1 when it changed what the document shows.
     virtual void OnLoggerStatus(int /*changed*/) {}
     // The logger reported other inputs in use or other sensors on them; the link's fields hold them.

@@ -122,6 +122,7 @@ void CLoggerLink::ResetTick() {
     RunLinkOperation("Logger reset", [&] {
         if (m_resetRequested != 0) {
             m_resetRequested = 0;
+            Host().BeginWaitCursor();
             m_power.BeginPowerCycle(IsOnHandheld());
         } else if (m_power.IsCycling()) {
             m_power.ContinuePowerCycle();
@@ -129,6 +130,7 @@ void CLoggerLink::ResetTick() {
             return;
         }
         if (!m_power.IsCycling()) {
+            Host().EndWaitCursor();
             ReopenPort();
         }
     });

@@ -110,6 +110,8 @@ TEST_P(LoggerSearch, SendsFifteenIdentifyFramesThenResetsPowerCyclesAndSearchesA
     rig.Timer2();
     EXPECT_FALSE(rig.link->IsPowerCycling());
     EXPECT_EQ(rig.gpo.changes, c.lineChanges);
+    EXPECT_EQ(rig.host.calls, (std::vector<std::string>{"BeginWaitCursor", "EndWaitCursor"}))
+        << "the wait cursor shows for the power cycle";
     EXPECT_TRUE(rig.port->open);
     EXPECT_EQ(rig.port->openedAtBaud, (std::vector<std::uint32_t>{c.baud, c.baud}));
     ASSERT_EQ(rig.port->written.size(), 16u);

@@ -15,6 +15,8 @@ public:
         return statusTimerStarts;
     }
     void StopStatusTimer() override { calls.push_back("StopStatusTimer"); }
+    void BeginWaitCursor() override { calls.push_back("BeginWaitCursor"); }
+    void EndWaitCursor() override { calls.push_back("EndWaitCursor"); }
     void OnLoggerStatus(int changed) override {
         calls.push_back("OnLoggerStatus(" + std::to_string(changed) + ")");
     }
