@@ -71,7 +71,8 @@ public:
     // --- Search for the logger ---
 
     // Starts a search: empties the ring, sets the parser's start state for the dialect in use and
-    // reopens the port. The host receives the link's notices from now on and must outlive the link.
+    // reopens the port; while a power cycle of the logger runs or is due, its end reopens the port
+    // instead. The host receives the link's notices from now on and must outlive the link.
     void StartDetection(ILinkHost& document);
     // Closes the port, sets the probing state of the dialect and calls OpenPort.
     void ReopenPort();

@@ -32,9 +32,9 @@ void CLoggerLink::StartDetection(ILinkHost& document) {
         } else {
             SetParser(kExternalStart, 1);
         }
-        // A power cycle under way reopens the port when it is over; opening it now would talk to a
-        // logger without power.
-        if (!m_power.IsCycling()) {
+        // A power cycle under way, or one the failed search has just announced, reopens the port when
+        // it is over; opening it now would talk to a logger without power.
+        if (!m_power.IsCycling() && m_resetRequested == 0) {
             ReopenPort();
         }
     });

@@ -205,6 +205,26 @@ TEST(LoggerSearchFailures, ANewSearchDuringAPowerCycleWaitsForItsEndBeforeOpenin
     EXPECT_TRUE(rig.link->IsDetecting());
 }
 
+TEST(LoggerSearchFailures, ANewSearchAfterTheResetIsReportedWaitsForThePowerCycleItAnnounced) {
+    LinkRig<> rig;
+    rig.port->failOpen = true;
+    rig.link->StartDetection(rig.host);
+    rig.Timer2(); // "Reset...": the cycle starts at the next tick
+    rig.port->failOpen = false;
+    rig.link->StartDetection(rig.host);
+    EXPECT_FALSE(rig.port->open) << "the logger is about to lose its power";
+    rig.Timer2();
+    ASSERT_TRUE(rig.link->IsPowerCycling());
+    while (rig.link->IsPowerCycling()) {
+        EXPECT_FALSE(rig.port->open) << "at " << rig.clock.NowMs();
+        EXPECT_TRUE(rig.port->written.empty()) << "at " << rig.clock.NowMs();
+        rig.Timer2();
+    }
+    EXPECT_TRUE(rig.port->open);
+    EXPECT_EQ(rig.port->written.size(), 1u) << "the reopened search's first identify frame";
+    EXPECT_EQ(rig.host.statusTexts, std::vector<std::string>{"Reset..."});
+}
+
 TEST(LoggerSearchFailures, RequestsWaitUnsentAndUnagedWhileTheLoggerIsPowerCycled) {
     LinkRig<> rig;
     rig.link->StartDetection(rig.host);
