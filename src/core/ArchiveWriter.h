@@ -36,6 +36,9 @@ public:
     void Reserve(std::size_t bytes) { m_bytes.reserve(m_bytes.size() + bytes); }
 
     [[nodiscard]] const std::vector<std::uint8_t>& Bytes() const { return m_bytes; }
+    // Forgets the bytes written so far but keeps their room, for a writer that hands a large file
+    // on piece by piece.
+    void Clear() { m_bytes.clear(); }
 
 private:
     void WriteLittleEndian(std::uint64_t value, int bytes);

@@ -92,13 +92,16 @@ const CDataSet* AsSeriesEntry(const CDataNode* node) {
 
 class CProjectWriter {
 public:
-    CProjectWriter(const ProjectSource& source, CArchiveWriter& out) : m_source(source), m_out(out) {}
+    // With a sink, the bytes go on to it a piece at a time (the archive keeps only the latest
+    // piece); without one, the archive receives the whole file.
+    CProjectWriter(const ProjectSource& source, CArchiveWriter& out, const AtomicFileSink* sink = nullptr)
+        : m_source(source), m_out(out), m_sink(sink) {}
 
     Status Write() {
         if (Status collected = Collect(); !collected.ok()) {
             return collected;
         }
-        m_out.Reserve(m_bulkBytes);
+        m_out.Reserve(m_sink != nullptr ? kPieceBytes + kPieceBytes / 4 : m_bulkBytes);
         m_out.WriteText(kMagic);
         m_out.WriteU16(static_cast<std::uint16_t>(m_tree.size()));
         for (const TreeEntry& entry : m_tree) {
@@ -125,6 +128,7 @@ public:
         m_out.WriteI32(words.tablePaneState);
         m_out.WriteI32(words.splitWord);
         m_out.WriteU32(m_source.projectWord);
+        Flush(true);
         return {};
     }
 
@@ -187,18 +191,41 @@ private:
     }
 
     // values widened to doubles, a block at a time rather than value by value.
+    // count values widened to doubles, valueAt(i) giving value i, a block at a time rather than
+    // value by value.
     template <class ValueAt>
     void WriteDoubles(std::size_t count, ValueAt valueAt) {
         m_out.WriteCount(count);
         constexpr std::size_t kBlock = 1024;
-        std::array<std::uint8_t, kBlock * 8> buffer;
+        std::array<double, kBlock> values;
+        std::array<std::uint8_t, kBlock * sizeof(double)> bytes;
         for (std::size_t start = 0; start < count; start += kBlock) {
             const std::size_t n = std::min(kBlock, count - start);
             for (std::size_t k = 0; k < n; ++k) {
-                StoreLittleDouble(&buffer[8 * k], static_cast<double>(valueAt(start + k)));
+                values[k] = valueAt(start + k);
             }
-            m_out.WriteBytes(std::span<const std::uint8_t>(buffer.data(), 8 * n));
+            if constexpr (std::endian::native == std::endian::little) {
+                std::memcpy(bytes.data(), values.data(), n * sizeof(double));
+            } else {
+                for (std::size_t k = 0; k < n; ++k) {
+                    StoreLittleDouble(&bytes[k * sizeof(double)], values[k]);
+                }
+            }
+            m_out.WriteBytes(std::span<const std::uint8_t>(bytes.data(), n * sizeof(double)));
+            Flush(false);
         }
+    }
+
+    // Hands the bytes so far to the sink once they make a piece, or at the end. After a failed
+    // piece nothing more is handed on; the sink's owner reports the failure.
+    void Flush(bool last) {
+        if (m_sink == nullptr || (!last && m_out.Bytes().size() < kPieceBytes)) {
+            return;
+        }
+        if (!m_sinkFailed) {
+            m_sinkFailed = !(*m_sink)(m_out.Bytes());
+        }
+        m_out.Clear();
     }
 
     void WriteSeries(const CDataSet& series) {
@@ -241,11 +268,9 @@ private:
         const std::span<const float> x = series.XValues();
         const std::span<const float> y = series.YValues();
         WriteDoubles(x.size(), [&](std::size_t i) {
-            return i < y.size() && static_cast<double>(y[i]) == static_cast<double>(MissingValue)
-                       ? static_cast<float>(i)
-                       : x[i];
+            return i < y.size() && y[i] == MissingValue ? static_cast<double>(i) : static_cast<double>(x[i]);
         });
-        WriteDoubles(y.size(), [&](std::size_t i) { return y[i]; });
+        WriteDoubles(y.size(), [&](std::size_t i) { return static_cast<double>(y[i]); });
 
         m_out.WriteText(series.m_fitText);
         m_out.WriteU32(static_cast<std::uint32_t>(series.m_annotations.size()));
@@ -320,8 +345,12 @@ private:
         const CDataSet* series; // null for a folder entry
     };
 
+    static constexpr std::size_t kPieceBytes = 1 << 20;
+
     const ProjectSource& m_source;
     CArchiveWriter& m_out;
+    const AtomicFileSink* m_sink;
+    bool m_sinkFailed = false;
     std::vector<TreeEntry> m_tree;
     std::vector<const CDataSet*> m_computed;
     std::vector<const CSavedGraph*> m_graphs;
@@ -865,11 +894,11 @@ Status WriteProjectFile(const std::string& folder, const std::string& name, cons
     if (source.root == nullptr || source.root->GetChildCount() == 0) {
         return Fail("The project holds no data to save");
     }
-    CArchiveWriter out;
-    if (Status serialized = SerializeProject(source, out); !serialized.ok()) {
-        return serialized;
-    }
-    return WriteFileAtomically(folder + name, out.Bytes());
+    // Streamed to the file, so that a large project needs no second copy of its values in memory.
+    return WriteFileAtomicallyInPieces(folder + name, [&source](const AtomicFileSink& write) {
+        CArchiveWriter out;
+        return CProjectWriter(source, out, &write).Write();
+    });
 }
 
 Result<ProjectContent> ReadProjectFile(const std::string& folder, const std::string& name,

@@ -91,6 +91,14 @@ void SyncFolder(const std::filesystem::path& folder) {
 } // namespace
 
 Status WriteFileAtomically(const std::string& path, std::span<const std::uint8_t> bytes) {
+    return WriteFileAtomicallyInPieces(path, [bytes](const AtomicFileSink& write) -> Status {
+        (void)write(bytes);
+        return {};
+    });
+}
+
+Status WriteFileAtomicallyInPieces(const std::string& path,
+                                   const std::function<Status(const AtomicFileSink& write)>& produce) {
     std::string target = path;
     std::error_code error;
     if (std::filesystem::is_symlink(target, error)) {
@@ -113,8 +121,18 @@ Status WriteFileAtomically(const std::string& path, std::span<const std::uint8_t
         // Keep the old file's permissions; failing that, the new file keeps the usual ones.
         ::fchmod(temporary.Fd(), old.st_mode & 07777);
     }
-    if (const int writeError = WriteAll(temporary.Fd(), bytes); writeError != 0) {
+    int writeError = 0;
+    const Status produced = produce([&](std::span<const std::uint8_t> piece) {
+        if (writeError == 0) {
+            writeError = WriteAll(temporary.Fd(), piece);
+        }
+        return writeError == 0;
+    });
+    if (writeError != 0) {
         return Fail(SystemReason("Cannot write", temporary.Path(), writeError));
+    }
+    if (!produced.ok()) {
+        return produced;
     }
     if (::fsync(temporary.Fd()) != 0) {
         return Fail(SystemReason("Cannot flush", temporary.Path(), errno));

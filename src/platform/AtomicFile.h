@@ -3,6 +3,7 @@
 #include "platform/Result.h"
 
 #include <cstdint>
+#include <functional>
 #include <span>
 #include <string>
 
@@ -15,3 +16,13 @@
 // On any failure (folder missing or not writable, disk full, rename refused) the temporary file is
 // removed, the old file stays as it was, and the error names the step and the system's reason.
 [[nodiscard]] Status WriteFileAtomically(const std::string& path, std::span<const std::uint8_t> bytes);
+
+// The same for a file that its producer hands over piece by piece, so that a large file needs no
+// buffer of its own size in memory. produce calls write with each piece in order; write answers
+// false once a piece could not be written, after which produce should stop. The file replaces the
+// old one only when every piece was written and produce succeeded; otherwise the old file stays as
+// it was and the error is the write's, or else produce's.
+using AtomicFileSink = std::function<bool(std::span<const std::uint8_t> piece)>;
+[[nodiscard]] Status
+WriteFileAtomicallyInPieces(const std::string& path,
+                            const std::function<Status(const AtomicFileSink& write)>& produce);

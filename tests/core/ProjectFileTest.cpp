@@ -15,6 +15,9 @@
 
 #include <gtest/gtest.h>
 
+#include <csignal>
+#include <sys/resource.h>
+
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -797,6 +800,59 @@ TEST(ProjectFileFiles, AFailedSaveLeavesTheOldFileWhole) {
     EXPECT_EQ(ReadFileBytes(folder + "p.wqd").value(), before.value());
 
     EXPECT_FALSE(WriteProjectFile(folder + "no such folder/", "p.wqd", small.Source()).ok());
+}
+
+// A file-size limit makes the write fail at a chosen byte, as a full disk does.
+class FileSizeLimit {
+public:
+    explicit FileSizeLimit(rlim_t bytes) {
+        ::getrlimit(RLIMIT_FSIZE, &m_saved);
+        m_handler = std::signal(SIGXFSZ, SIG_IGN);
+        rlimit limit = m_saved;
+        limit.rlim_cur = bytes;
+        ::setrlimit(RLIMIT_FSIZE, &limit);
+    }
+    ~FileSizeLimit() {
+        ::setrlimit(RLIMIT_FSIZE, &m_saved);
+        std::signal(SIGXFSZ, m_handler);
+    }
+    FileSizeLimit(const FileSizeLimit&) = delete;
+    FileSizeLimit& operator=(const FileSizeLimit&) = delete;
+
+private:
+    rlimit m_saved{};
+    void (*m_handler)(int) = nullptr;
+};
+
+TEST(ProjectFileFiles, ASaveThatFailsAtAnyByteLeavesTheOldFileWhole) {
+    TempDir dir;
+    const std::string folder = dir.Path().string() + "/";
+    Project old;
+    Project::Add(old.AddFolder("Exp. 1"), MakeTimeSeries({1, 2}), "old");
+    ASSERT_TRUE(WriteProjectFile(folder, "p.wqd", old.Source()).ok());
+    const auto before = ReadFileBytes(folder + "p.wqd").value();
+
+    // Large enough to go to the file in several pieces.
+    Project big;
+    CDataSet& run = big.AddFolder("Exp. 1");
+    for (int s = 0; s < 3; ++s) {
+        Project::Add(run, MakeTimeSeries(std::vector<float>(100'000, 1.5f)), "S" + std::to_string(s));
+    }
+    const std::size_t size = big.Write().size();
+    for (const std::size_t cut : {std::size_t{0}, std::size_t{17}, std::size_t{1} << 20,
+                                  (std::size_t{1} << 20) + 1, size / 2, size - 1}) {
+        SCOPED_TRACE(cut);
+        Status status;
+        {
+            const FileSizeLimit limit(cut);
+            status = WriteProjectFile(folder, "p.wqd", big.Source());
+        }
+        EXPECT_FALSE(status.ok());
+        EXPECT_EQ(ReadFileBytes(folder + "p.wqd").value(), before);
+        EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.Path()), {}), 1);
+    }
+    ASSERT_TRUE(WriteProjectFile(folder, "p.wqd", big.Source()).ok());
+    EXPECT_EQ(*ReadFileBytes(folder + "p.wqd").value(), big.Write());
 }
 
 } // namespace

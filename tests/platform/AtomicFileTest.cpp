@@ -110,6 +110,28 @@ TEST_F(AtomicFileTest, AWriteThatRunsOutOfSpaceLeavesTheOldFileWhole) {
     EXPECT_EQ(FolderEntries(dir.Path()), std::vector<std::string>{"QuarlintSettings"});
 }
 
+TEST_F(AtomicFileTest, AFileWrittenPieceByPieceReplacesTheOldOneOnlyWhenItsProducerSucceeds) {
+    WritePlain(path, "old");
+    const auto produce = [](bool fail) {
+        return [fail](const AtomicFileSink& write) -> Status {
+            (void)write(Text("first "));
+            if (fail) {
+                return Fail("the producer gave up");
+            }
+            (void)write(Text("second"));
+            return {};
+        };
+    };
+    const Status failed = WriteFileAtomicallyInPieces(path, produce(true));
+    ASSERT_FALSE(failed.ok());
+    EXPECT_EQ(failed.error(), "the producer gave up");
+    EXPECT_EQ(ReadBack(path), Text("old"));
+    EXPECT_EQ(FolderEntries(dir.Path()), std::vector<std::string>{"QuarlintSettings"});
+
+    ASSERT_TRUE(WriteFileAtomicallyInPieces(path, produce(false)).ok());
+    EXPECT_EQ(ReadBack(path), Text("first second"));
+}
+
 TEST_F(AtomicFileTest, ARefusedRenameRemovesTheTemporaryFile) {
     fs::create_directory(path);
     WritePlain(dir.File("QuarlintSettings/inside"), "kept");
