@@ -5,12 +5,13 @@
 #include <cmath>
 #include <cstddef>
 #include <limits>
+#include <optional>
 
 namespace {
 
 constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
-// Live values stay in Celsius; the meters put them into the user's unit.
-constexpr std::int16_t kLiveUnit = kCelsius;
+// Live values stay in Celsius, in full precision; the meters put them into the user's unit.
+constexpr std::optional<std::int16_t> kLiveUnit = std::nullopt;
 constexpr double kLuxToWattsPerSquareMetreKilo = 1.4641288433382136; // 1000 / 683
 constexpr double kLuxToWattsPerSquareMetre = 0.0014641288433382138;  // 1 / 683
 constexpr double kBuiltInAccelerationScale = 0.0035714285714285713;  // 1 / 280
@@ -57,15 +58,15 @@ double ScaleLinear(double a, double b, int sensor, const CSensorTables& tables) 
     return p < 65536.0 ? p / divisor : d / divisor * span;
 }
 
-double CReadingConverter::Tail(double x, int sensor, std::int16_t temperatureUnit,
+double CReadingConverter::Tail(double x, int sensor, std::optional<std::int16_t> temperatureUnit,
                                const CalibrationValues& calibration) const {
     const std::int32_t decimal = m_tables.DecimalTable[Index(sensor)];
     if (decimal != 0) {
         x /= 10.0 * decimal;
     }
     double y = calibration.gain * x + calibration.offset;
-    if (sensor >= 14 && sensor <= 20) {
-        y = CelsiusToUnit(y, temperatureUnit);
+    if (temperatureUnit && sensor >= 14 && sensor <= 20) {
+        y = CelsiusToUnit(y, *temperatureUnit);
     }
     return y;
 }

@@ -5,6 +5,7 @@
 #include "logger/SpecialConversions.h"
 
 #include <cstdint>
+#include <optional>
 
 // The linear scaling step of sensor number n: with d = a − b and p = d × span, p / divisor while
 // p < 65536, else (d / divisor) × span. NaN when the divisor is 0 or n is outside 0 to 60; the
@@ -46,8 +47,9 @@ public:
 private:
     [[nodiscard]] double ChannelZeroCount(const ChannelReading& channel,
                                           const ConversionEnvironment& env) const;
-    // The decimal division, the calibration and, for temperatures, the unit.
-    [[nodiscard]] double Tail(double x, int sensor, std::int16_t temperatureUnit,
+    // The decimal division, the calibration and, for temperatures, the user's unit when one is given
+    // (the live conversion gives none: it answers Celsius).
+    [[nodiscard]] double Tail(double x, int sensor, std::optional<std::int16_t> temperatureUnit,
                               const CalibrationValues& calibration) const;
 
     CSensorTables& m_tables;

@@ -138,6 +138,8 @@ const ConversionCase kCases[] = {
     // Temperature -25..125 °C (624, 16, 4, 10): 16000 / 4 / 100 = 40 °C; recorded in the user's unit
     // (single precision), live in Celsius.
     {"TemperatureLiveStaysCelsius", Path::Live, 14, 1624, 0, 0, 0, WithPreferences(kFahrenheit), {}, 40.0},
+    // 1 × 16 / 4 / 100 = 0.04 °C, which single precision would turn into 0.0399999991.
+    {"TemperatureLiveKeepsDoublePrecision", Path::Live, 14, 625, 0, 0, 0, Model(9), {}, 0.04},
     {"TemperatureFahrenheit", Path::Recorded, 14, 1624, 0, 624, 0, WithPreferences(kFahrenheit), {}, 104.0},
     {"TemperatureKelvin", Path::Recorded, 14, 1624, 0, 624, 0, WithPreferences(kKelvin), {}, 313.1499938964844},
     // Calibrated in Celsius (2 × 40 + 1 = 81), then Fahrenheit.
