@@ -230,6 +230,24 @@ TEST_F(StatusDecodingTest, LongStatusCountsOnlyMappedChannels) {
     EXPECT_EQ(Status().m_channelInput[1], 6);
 }
 
+// A long status's clock is plain numbers when the model, after the version rules, is 9, else packed
+// BCD: the same clock bytes read differently.
+TEST_F(StatusDecodingTest, LongStatusClockIsPlainOnlyForModel9) {
+    const struct {
+        std::uint8_t nibble;
+        bool binaryClock;
+    } cases[] = {{9, true}, {0, true}, {5, true}, {11, true}, {10, false}, {12, false}, {7, false}};
+    for (const auto& c : cases) {
+        SimStatus s;
+        s.model = c.nibble;
+        s.binaryClock = c.binaryClock;
+        s.second = 59, s.minute = 45, s.hour = 23, s.day = 31, s.month = 12, s.yearSince2000 = 25;
+        ReceiveLong(s);
+        ASSERT_EQ(Status().m_loggerClock.status, kDateTimeValid) << int{c.nibble};
+        EXPECT_EQ(FormatDateTimeSlashes(Status().m_loggerClock), "31/12/25 23:45:59") << int{c.nibble};
+    }
+}
+
 TEST_F(StatusDecodingTest, ImpossibleClockLeavesItInvalid) {
     SimStatus s;
     s.month = 13;
