@@ -230,6 +230,9 @@ public:
     [[nodiscard]] CSensorTypeTable& GetSensorTypes() { return m_sensorTypes; }
     [[nodiscard]] CSensorsDefinitionFile& GetUserSensors() { return m_userSensors; }
     [[nodiscard]] const RateRecord& GetCurrentRate() const { return m_currentRate; }
+    // Makes current the built-in logger's rate record with the timer values it reported (mode,
+    // count, reload); the record of rate code 8 when no record has them.
+    void SelectRateRecord(std::uint8_t mode, std::uint16_t count, std::uint16_t reload);
     [[nodiscard]] const std::string& GetLoggerText() const { return m_loggerText; }
     [[nodiscard]] std::int16_t GetExperimentCount() const { return m_experimentCount; }
 

@@ -244,6 +244,10 @@ bool CLoggerLink::SendBuiltInSetup(const LoggerRequest& request) {
     return sent;
 }
 
+void CLoggerLink::SelectRateRecord(std::uint8_t mode, std::uint16_t count, std::uint16_t reload) {
+    m_currentRate = BuiltInRateTable()[MatchRateRecord(BuiltInRateTable(), mode, count, reload)];
+}
+
 bool CLoggerLink::SendStop() {
     if (m_connected == 0) {
         return false;

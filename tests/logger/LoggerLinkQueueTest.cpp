@@ -343,6 +343,14 @@ TEST_F(HandheldLinkQueueTest, SendsTheBuiltInSetupAndMakesItsRateRecordCurrent) 
     EXPECT_EQ(m_host.statusTexts, (std::vector<std::string>{"Setup Logger"}));
 }
 
+TEST_F(HandheldLinkQueueTest, TheTimerValuesTheLoggerReportsMakeTheirRateRecordCurrent) {
+    Link().SelectRateRecord(5, 99, 57599);
+    EXPECT_EQ(Link().GetCurrentRate(), (RateRecord{5, 99, 57599, 0, 3}));
+    // Values no record holds: the record of rate code 8.
+    Link().SelectRateRecord(5, 98, 57599);
+    EXPECT_EQ(Link().GetCurrentRate(), (RateRecord{0, 0, 36840, 0, 8}));
+}
+
 TEST_F(HandheldLinkQueueTest, PicksTheBuiltInFramesOnTheHandheld) {
     Link().Status().m_builtInDialect = 1;
     Link().QueueRun();
