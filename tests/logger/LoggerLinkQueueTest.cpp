@@ -1,6 +1,8 @@
+// BuiltInFrames.h comes first: its command named Status would shadow the global Status type that
+// LoggerLink.h brings in.
+#include "logger/BuiltInFrames.h"
 #include "logger/LoggerLink.h"
 
-#include "logger/BuiltInFrames.h"
 #include "logger/ExternalFrames.h"
 #include "support/FakeClock.h"
 #include "support/FakeLinkHost.h"
