@@ -53,17 +53,6 @@ enum VariantType : std::uint16_t {
     kVariantByte = 17,
 };
 
-void StoreLittleDouble(std::uint8_t* at, double value) {
-    const auto bits = std::bit_cast<std::uint64_t>(value);
-    if constexpr (std::endian::native == std::endian::little) {
-        std::memcpy(at, &bits, sizeof bits);
-    } else {
-        for (int i = 0; i < 8; ++i) {
-            at[i] = static_cast<std::uint8_t>(bits >> (8 * i));
-        }
-    }
-}
-
 double LoadLittleDouble(const std::uint8_t* at) {
     std::uint64_t bits = 0;
     if constexpr (std::endian::native == std::endian::little) {
@@ -208,7 +197,10 @@ private:
                 std::memcpy(bytes.data(), values.data(), n * sizeof(double));
             } else {
                 for (std::size_t k = 0; k < n; ++k) {
-                    StoreLittleDouble(&bytes[k * sizeof(double)], values[k]);
+                    const auto bits = std::bit_cast<std::uint64_t>(values[k]);
+                    for (std::size_t b = 0; b < sizeof(double); ++b) {
+                        bytes[k * sizeof(double) + b] = static_cast<std::uint8_t>(bits >> (8 * b));
+                    }
                 }
             }
             m_out.WriteBytes(std::span<const std::uint8_t>(bytes.data(), n * sizeof(double)));
