@@ -251,9 +251,10 @@ void CQuarlintDoc::DeleteData() {
 }
 
 void CQuarlintDoc::OnPowerResume() {
+    // A file that can't be read leaves the settings in memory as they were, and their saved set-up
+    // is still the one the logger must get again after the suspend.
     if (const auto loaded = m_services.settings->LoadSettings(); !loaded) {
         DebugPrintf("Can't load the settings: %s\n", loaded.error().c_str());
-        return;
     }
     m_setup = m_services.settings->m_savedSetup;
 }

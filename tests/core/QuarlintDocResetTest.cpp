@@ -228,6 +228,14 @@ TEST(DocumentPowerResume, TakesTheSavedSetupOfTheSettingsFileAgain) {
     rig.power.Resume();
     EXPECT_EQ(doc.m_setup.rateCode, 5);
     EXPECT_EQ(doc.m_setup.sensorNumbers[0], 14);
+
+    // A settings file cut short can't be read; the settings in memory stay, and their saved set-up
+    // is still the one to send.
+    std::filesystem::resize_file(rig.settings.m_settingsPath, 40);
+    rig.settings.m_savedSetup.rateCode = 7;
+    rig.power.Resume();
+    EXPECT_EQ(doc.m_setup.rateCode, 7);
+    EXPECT_EQ(doc.m_setup.sensorNumbers[0], 14);
 }
 
 } // namespace
