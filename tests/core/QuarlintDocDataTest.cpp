@@ -3,6 +3,7 @@
 #include "core/PlatformHelpers.h"
 #include "core/SavedGraph.h"
 #include "core/Units.h"
+#include "support/CaseName.h"
 #include "support/DocumentRig.h"
 #include "support/FakePrompts.h"
 
@@ -108,7 +109,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, DocumentDataSetRange,
                                            RangeCase{"QuantityWithoutPrefix", 14, 0, 0},
                                            RangeCase{"MilliPrefixDividesByTheFactor", 14, 0, kPrefixMilli},
                                            RangeCase{"KiloPrefix", 23, 0, kPrefixKilo}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         CaseName());
 
 TEST_F(DocumentData, ANewSeriesIsListedFiledInItsFolderAndShownUnderItsItem) {
     CDataSet* run = AddRun("Exp. 1");
@@ -220,7 +221,7 @@ INSTANTIATE_TEST_SUITE_P(Answers, DocumentClear,
                                            ClearCase{"YesAndSaved", true, kAnswerYes, true, true, 1},
                                            ClearCase{"YesButTheSaveFailed", true, kAnswerYes, false, false,
                                                      1}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         CaseName());
 
 TEST_F(DocumentData, ClearIsRefusedWhileARunIsOn) {
     AddRun("Exp. 1");

@@ -1,5 +1,6 @@
 #include "core/QuarlintDoc.h"
 
+#include "support/CaseName.h"
 #include "support/DocumentRig.h"
 #include "support/ScopedEnv.h"
 
@@ -49,7 +50,7 @@ INSTANTIATE_TEST_SUITE_P(Loggers, DocumentPowerUp,
                                                        "1",
                                                        {"1=0@0", "8=1@0", "9=0@0", "1=1@100", "8=0@200"},
                                                        3200}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         CaseName());
 
 TEST(DocumentPowerUpWake, AsksTheEventLoopForEachPause) {
     const ScopedEnv model("QUARLINT_HANDHELD_MODEL", "1");
@@ -99,7 +100,7 @@ INSTANTIATE_TEST_SUITE_P(
                       BridgeCase{"Active", true, true, {kBridgeTakeOver}, {kBridgeGiveBack}, "1=1@500"},
                       BridgeCase{
                           "ActiveButQueueFails", true, false, {kBridgeTakeOver}, {kBridgeGiveBack}, "1=1@0"}),
-    [](const auto& info) { return std::string(info.param.name); });
+    CaseName());
 
 TEST(DocumentReset, LeavesEightEmptyChannelSetsAFreshTreeAndAHiddenSetupSheet) {
     DocumentRig rig;
