@@ -273,6 +273,9 @@ TEST_F(DocumentData, ADeletedRunLeavesNothingThatPointsAtIt) {
     doc.SetCurrentRun(run);
     doc.m_runSeries[0] = series;
     doc.m_runSeriesCount = 1;
+    doc.m_pManualXSet = series;
+    doc.m_xLine.m_pDataSet = series;
+    doc.m_channelLines[2].m_pDataSet = series;
     const std::int32_t listed = doc.m_registry.GetCount();
 
     doc.DeleteDataSet(run, true); // unchanged data: nothing to ask
@@ -280,6 +283,9 @@ TEST_F(DocumentData, ADeletedRunLeavesNothingThatPointsAtIt) {
     EXPECT_EQ(doc.m_pDataRoot->GetChildCount(), 0);
     EXPECT_EQ(doc.GetCurrentRun(), nullptr);
     EXPECT_EQ(doc.m_runSeries[0], nullptr);
+    EXPECT_EQ(doc.m_pManualXSet, nullptr);
+    EXPECT_EQ(doc.m_xLine.m_pDataSet, nullptr);
+    EXPECT_EQ(doc.m_channelLines[2].m_pDataSet, nullptr);
     EXPECT_EQ(view.graph.GetPlotCount(), 0);
     EXPECT_EQ(doc.m_tableLayout.GetColumnCount(), 0);
     EXPECT_EQ(doc.m_tableLayout.GetMaxRowCount(), 0);
