@@ -12,9 +12,20 @@ bool SetupEchoConfirms(const LoggerRequest& current, const StatusInfo& status) {
         status.m_triggerSource != current.triggerSource) {
         return false;
     }
-    // Input by input: the status lists the sensor of each input, so a set-up with an empty input
-    // between two sensors compares each sensor with its own input.
-    const auto inputs = static_cast<std::size_t>(std::clamp<int>(current.inputCount, 0, StatusInfo::kInputs));
-    return std::equal(current.sensors.begin(), current.sensors.begin() + static_cast<long>(inputs),
-                      status.m_inputSensors.begin());
+    // Channel by channel, each compared on its own input: a set-up with an empty input between two
+    // sensors still confirms. Inputs the logger reports empty are not compared, so a set-up naming a
+    // sensor that is not plugged in confirms once the logger has taken the rest of it.
+    const int channels = std::clamp<int>(status.m_channelCount, 0, StatusInfo::kInputs);
+    for (int c = 0; c < channels; ++c) {
+        const int input = status.m_channelInput[static_cast<std::size_t>(c)];
+        if (input < 0 || input >= StatusInfo::kInputs) {
+            continue;
+        }
+        const auto k = static_cast<std::size_t>(input);
+        const std::uint8_t requested = input < current.inputCount ? current.sensors[k] : 0;
+        if (requested != status.m_inputSensors[k]) {
+            return false;
+        }
+    }
+    return true;
 }

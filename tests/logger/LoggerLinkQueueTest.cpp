@@ -99,6 +99,8 @@ ExperimentSetup SetupOnInputs1And3(std::uint16_t rate = 4) {
 void ReportSetupOnInputs1And3(StatusInfo& s) {
     s.m_inputSensors = {5, 0, 9, 0, 0, 0, 0, 0};
     s.m_inputsUsed = 2;
+    s.m_channelCount = 2;
+    s.m_channelInput = {0, 2};
     s.m_rateCode = 4;
     s.m_samples = 100;
     s.m_echoedCommand = 0x0F;

@@ -60,7 +60,22 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(
         EchoCase{"inputs with a gap between them", Keep, Keep, true},
         EchoCase{"another sensor on input 3", Keep, [](StatusInfo& s) { s.m_inputSensors[2] = 8; }, false},
-        EchoCase{"a sensor the set-up left out", Keep, [](StatusInfo& s) { s.m_inputSensors[7] = 2; }, false},
+        EchoCase{"a sensor the set-up left out", Keep,
+                 [](StatusInfo& s) {
+                     s.m_inputSensors[7] = 2;
+                     s.m_channelInput[2] = 7;
+                     s.m_channelCount = 3;
+                     s.m_inputsUsed = 3;
+                 },
+                 false},
+        // With auto-detect the logger reports only what is plugged in.
+        EchoCase{"a set-up sensor on an input the logger reports empty", Keep,
+                 [](StatusInfo& s) {
+                     s.m_inputSensors[2] = 0;
+                     s.m_channelCount = 1;
+                     s.m_inputsUsed = 1;
+                 },
+                 true},
         EchoCase{"another rate", Keep, [](StatusInfo& s) { s.m_rateCode = 5; }, false},
         EchoCase{"another sample count", Keep, [](StatusInfo& s) { s.m_samples = 200; }, false},
         EchoCase{"another trigger type", Keep, [](StatusInfo& s) { s.m_triggerType = 2; }, false},
@@ -73,8 +88,20 @@ INSTANTIATE_TEST_SUITE_P(
                  [](StatusInfo& s) { s.m_samples = 50000; }, true},
         EchoCase{"continuous recording", [](LoggerRequest& r) { r.sampleCount = 89; },
                  [](StatusInfo& s) { s.m_samples = 89; }, true},
-        EchoCase{"fewer inputs compared than the logger has", [](LoggerRequest& r) { r.inputCount = 3; },
-                 [](StatusInfo& s) { s.m_inputSensors[7] = 2; }, true},
+        EchoCase{"a logger sensor beyond the set-up's inputs", [](LoggerRequest& r) { r.inputCount = 3; },
+                 [](StatusInfo& s) {
+                     s.m_inputSensors[7] = 2;
+                     s.m_channelInput[2] = 7;
+                     s.m_channelCount = 3;
+                     s.m_inputsUsed = 3;
+                 },
+                 false},
+        EchoCase{"a channel naming no valid input is skipped", Keep,
+                 [](StatusInfo& s) {
+                     s.m_channelInput[2] = 12;
+                     s.m_channelCount = 3;
+                 },
+                 true},
         EchoCase{"the current request is no set-up", [](LoggerRequest& r) { r.code = RequestCode::Run; },
                  Keep, false}),
     CaseName());
