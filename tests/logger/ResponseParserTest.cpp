@@ -4,6 +4,7 @@
 #include "support/LinkRig.h"
 #include "support/RecordingLink.h"
 
+#include <algorithm>
 #include <functional>
 #include <gtest/gtest.h>
 #include <initializer_list>
@@ -138,6 +139,26 @@ std::vector<ReplyCase> ExternalCases() {
                                        {"StartRunFromStatus"},
                                        {Call("HandleSlowRunFrame", frame)}}),
                                  false, kConnected));
+    }
+    {
+        // The length of the data is the last byte of either body, whatever the logger's model: a
+        // long body of a model 7 has its clock's minute at byte 38, and a short one of a model 9 has
+        // no byte 44.
+        const Bytes frame{0x01, 0x02, 0x03};
+        SimStatus model7 = WithRate(4);
+        model7.model = 7;
+        model7.minute = 30;
+        cases.push_back(External("slow_run_frame_after_a_long_status_of_model_7",
+                                 LongReply(0x10, 0, frame, model7),
+                                 Join({StatusCalls(LongBody(0, 3, model7)),
+                                       {"StartRunFromStatus"},
+                                       {Call("HandleSlowRunFrame", frame)}}),
+                                 false, kConnected));
+        const Bytes shortBody = BuildShortStatusBody(WithRate(4), 0, 3);
+        cases.push_back(External(
+            "slow_run_frame_after_a_short_status_of_model_9", BuildExternalReply(0x00, shortBody, frame),
+            Join({StatusCalls(shortBody, true), {"StartRunFromStatus"}, {Call("HandleSlowRunFrame", frame)}}),
+            false, kConnected));
     }
     {
         const Bytes frames{0x01, 0x23, 0x45, 0x67, 0x89, 0xAB};
@@ -501,5 +522,44 @@ TEST_P(ReplyFraming, IsParsedTheSameWholeByteByByteAndSplitAtEveryOffset) {
 }
 
 INSTANTIATE_TEST_SUITE_P(, ReplyFraming, testing::ValuesIn(AllCases()), CaseName());
+
+// Which statuses of sample data start a new run: a sequence number that starts again at 1, the
+// logger's next experiment, or a continuous recording whose arrays have not taken data yet.
+TEST(RunStartFromStatus, FollowsSequenceExperimentAndContinuousRecording) {
+    LinkRig<RecordingLink> rig;
+    rig.link->trace = &rig.host.calls;
+    rig.link->StartDetection(rig.host);
+    rig.link->MarkConnected();
+    const struct {
+        std::uint8_t sequence;
+        std::uint8_t experiment;
+        std::uint16_t samples;
+        bool arraysFresh;
+        bool starts;
+    } statuses[] = {
+        {0, 0, 100, false, true},                            // the first experiment the link hears of
+        {1, 0, 100, false, false},                           // 1 after 0 goes on with the run
+        {2, 0, 100, false, false}, {1, 0, 100, false, true}, // 1 again after 2
+        {2, 1, 100, false, true},                            // the next experiment
+        {3, 1, 89, false, false},                            // continuous, arrays in use
+        {4, 1, 89, true, true},                              // continuous, arrays fresh
+        {5, 1, 100, true, false},                            // counted: fresh arrays alone start nothing
+    };
+    for (const auto& s : statuses) {
+        SimStatus status = WithRate(4);
+        status.sequence = s.sequence;
+        status.experimentIndex = s.experiment;
+        status.samples = s.samples;
+        rig.link->SetRunArraysFresh(s.arraysFresh);
+        rig.host.calls.clear();
+        rig.Receive(LongReply(0x10, 0, {0x01}, status));
+        const bool started = std::find(rig.host.calls.begin(), rig.host.calls.end(), "StartRunFromStatus") !=
+                             rig.host.calls.end();
+        EXPECT_EQ(started, s.starts) << "sequence " << int{s.sequence} << ", experiment "
+                                     << int{s.experiment};
+        EXPECT_EQ(rig.link->GetStatus().m_prevSequence, s.sequence);
+        EXPECT_EQ(rig.link->GetExperimentCount(), s.experiment);
+    }
+}
 
 } // namespace

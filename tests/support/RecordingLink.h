@@ -22,6 +22,7 @@ public:
     std::function<void()> onBuiltInChunk;
 
     void MarkConnected() { m_connected = 1; }
+    void SetRunArraysFresh(bool fresh) { m_runArraysFresh = fresh ? 1 : 0; }
     [[nodiscard]] StatusInfo& MutableStatus() { return m_status; }
     // Puts bytes into the ring without running the parser.
     void Fill(std::span<const std::uint8_t> bytes) {
