@@ -97,6 +97,14 @@ void RequestRun(RecordingLink& link, FakeLinkHost&, FakePrompts&) {
     link.ProcessRequestQueue();
 }
 
+// A connected link that has sent the one request `queue` appends.
+void SendFirstRequest(RecordingLink& link, const std::function<void(CLoggerLink&)>& queue) {
+    link.MarkConnected();
+    queue(link);
+    link.StartRequestQueue();
+    link.ProcessRequestQueue();
+}
+
 ReplyCase External(std::string name, Bytes bytes, Strings trace, bool marked, Prepare prepare = {},
                    Check check = {}) {
     return {std::move(name),
@@ -418,6 +426,49 @@ std::vector<ReplyCase> BuiltInCases() {
                 Cat({BuildBuiltInReply(0x03, {0xAA, 0xBB}), BuildBuiltInReply(0x09, {0x01, 0x02})}),
                 {Call("HandleBuiltInDataFrame", {0x01, 0x02})}));
     cases.push_back(BuiltIn("auto_detect_acknowledged", BuildBuiltInReply(0x0A, {}), {}));
+    // Frames that answer the request at the head of the queue only when it is the one they answer.
+    cases.push_back(BuiltIn(
+        "acknowledgement_of_live_values_announces_the_live_answer", BuildBuiltInReply(0x03, {}), {}, true,
+        [](RecordingLink& link, FakeLinkHost&, FakePrompts&) {
+            link.MutableStatus().m_channelCount = 1;
+            SendFirstRequest(link, &CLoggerLink::QueueGetLiveValues);
+        },
+        [](const RecordingLink& link, const FakeLinkHost&, const FakePrompts&) {
+            EXPECT_TRUE(link.LiveAnswerExpected());
+        }));
+    cases.push_back(BuiltIn(
+        "acknowledgement_of_a_manual_sample", BuildBuiltInReply(0x03, {}), {}, true,
+        [](RecordingLink& link, FakeLinkHost&, FakePrompts&) {
+            SendFirstRequest(link, &CLoggerLink::QueueManualSample);
+        },
+        [](const RecordingLink& link, const FakeLinkHost&, const FakePrompts&) {
+            EXPECT_FALSE(link.LiveAnswerExpected()) << "the next data frame is a sample of the run";
+        }));
+    cases.push_back(BuiltIn("run_started_answers_the_run_request", BuildBuiltInReply(0x01, {}),
+                            {"LockSuspend"}, true, RequestRun,
+                            [](const RecordingLink& link, const FakeLinkHost&, const FakePrompts&) {
+                                EXPECT_EQ(link.GetStatus().m_builtInRunning, 1);
+                            }));
+    cases.push_back(BuiltIn(
+        "auto_detect_on_acknowledged_starts_the_status_query_of_the_setup_sheet", BuildBuiltInReply(0x0A, {}),
+        {"StartStatusTimer"}, true,
+        [](RecordingLink& link, FakeLinkHost& host, FakePrompts&) {
+            host.setupSheetVisible = true;
+            SendFirstRequest(link, [](CLoggerLink& l) { l.QueueSetBuiltInAutoDetect(1); });
+        },
+        [](const RecordingLink& link, const FakeLinkHost&, const FakePrompts&) {
+            EXPECT_EQ(link.GetStatus().m_autoDetect, 1);
+        }));
+    cases.push_back(BuiltIn(
+        "auto_detect_off_acknowledged", BuildBuiltInReply(0x0A, {}), {}, true,
+        [](RecordingLink& link, FakeLinkHost& host, FakePrompts&) {
+            host.setupSheetVisible = true;
+            link.MutableStatus().m_autoDetect = 1;
+            SendFirstRequest(link, [](CLoggerLink& l) { l.QueueSetBuiltInAutoDetect(0); });
+        },
+        [](const RecordingLink& link, const FakeLinkHost&, const FakePrompts&) {
+            EXPECT_EQ(link.GetStatus().m_autoDetect, 0);
+        }));
     cases.push_back(BuiltIn("timing_result", BuildBuiltInReply(0x11, Fill(16, 0x30)),
                             {Call("HandleBuiltInTimingResult", Fill(16, 0x30))}));
     cases.push_back(BuiltIn("download_start", BuildBuiltInReply(0xAA, {0x01, 0x00}),
