@@ -20,12 +20,13 @@ class CDataSet;
 // Items. The folders and data series are numbered in file order, the tree's entries (folders
 // included) first, then the computed series; sources, dependents, smoothing sources and the saved
 // graphs' plot lines refer to each other by that number, kNoItem meaning none. A file holds at most
-// kMaxItems items and kMaxSavedGraphs saved graphs.
+// kMaxItems items (every number below kNoItem) and kMaxSavedGraphs saved graphs (the most a 16-bit
+// count carries), so that a long lesson of many runs can still be saved.
 namespace project_file {
 inline constexpr const char* kMagic = "ZimenFile v.1.4";
 inline constexpr std::uint16_t kNoItem = 9999;
-inline constexpr std::size_t kMaxItems = 200;
-inline constexpr std::size_t kMaxSavedGraphs = 400;
+inline constexpr std::size_t kMaxItems = kNoItem;
+inline constexpr std::size_t kMaxSavedGraphs = 0xFFFF;
 } // namespace project_file
 
 // What the writer takes from the document, which must not change during the call.

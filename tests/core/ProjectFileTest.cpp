@@ -587,14 +587,21 @@ INSTANTIATE_TEST_SUITE_P(
         DamageCase{"nine_plots", [](pl::File& f) { f.graphs[0].plots.assign(9, f.graphs[0].plots[0]); }},
         DamageCase{"eight_plots", [](pl::File& f) { f.graphs[0].plots.assign(8, f.graphs[0].plots[0]); },
                    true},
-        DamageCase{"201_items",
+        // Item numbers run up to 9998, since 9999 means none.
+        DamageCase{"10000_items",
                    [](pl::File& f) {
-                       f.tree.resize(200 - 1, f.tree[1]); // with the folder and the computed series
+                       f.tree.resize(9999 - 1, f.tree[1]); // with the folder and the computed series
                        f.tree.push_back(f.tree[1]);
                    }},
-        DamageCase{"200_items", [](pl::File& f) { f.tree.resize(200 - 1, f.tree[1]); }, true},
-        DamageCase{"401_saved_graphs", [](pl::File& f) { f.graphs.assign(401, f.graphs[0]); }},
-        DamageCase{"400_saved_graphs", [](pl::File& f) { f.graphs.assign(400, f.graphs[0]); }, true}),
+        DamageCase{"9999_items", [](pl::File& f) { f.tree.resize(9999 - 1, f.tree[1]); }, true},
+        // A long lesson: more than 200 items and 400 saved graphs read as well.
+        DamageCase{"201_items",
+                   [](pl::File& f) {
+                       f.tree.resize(200 - 1, f.tree[1]);
+                       f.tree.push_back(f.tree[1]);
+                   },
+                   true},
+        DamageCase{"401_saved_graphs", [](pl::File& f) { f.graphs.assign(401, f.graphs[0]); }, true}),
     CaseName());
 
 // Damage at the byte level: each changes one field of FullFile's bytes.
@@ -789,9 +796,9 @@ TEST(ProjectFileFiles, AFailedSaveLeavesTheOldFileWhole) {
     ASSERT_TRUE(WriteProjectFile(folder, "p.wqd", small.Source()).ok());
     const auto before = ReadFileBytes(folder + "p.wqd");
 
-    Project tooMany; // 1 folder and 200 series: one item more than a file numbers
+    Project tooMany; // 1 folder and 9999 series: one item more than a file numbers
     CDataSet& run = tooMany.AddFolder("Exp. 1");
-    for (int i = 0; i < 200; ++i) {
+    for (int i = 0; i < 9999; ++i) {
         Project::Add(run, MakeTimeSeries({1}), "S");
     }
     EXPECT_FALSE(WriteProjectFile(folder, "p.wqd", tooMany.Source()).ok());
