@@ -131,7 +131,7 @@ public:
     // autoscales it.
     void SetCurrentRun(CDataSet* run);
     [[nodiscard]] CDataSet* GetCurrentRun() const override { return m_pCurrentRun; }
-    [[nodiscard]] bool IsPreview() const { return m_bPreview != 0; }
+    [[nodiscard]] bool IsPreview() const override { return m_bPreview != 0; }
     // "Files > Clear All": deletes every folder, series and saved graph, empties the views and
     // forgets the file name. With askSave and changed data, asks whether to save first; Cancel or a
     // failed save keeps everything. False, with nothing changed, when the data was kept or a run is on.
