@@ -3,6 +3,7 @@
 #include "core/ArchiveWriter.h"
 
 #include "support/CaseName.h"
+#include "support/ConcatBytes.h"
 
 #include <gtest/gtest.h>
 
@@ -16,14 +17,6 @@
 namespace {
 
 using Bytes = std::vector<std::uint8_t>;
-
-Bytes Concat(std::initializer_list<Bytes> parts) {
-    Bytes all;
-    for (const Bytes& part : parts) {
-        all.insert(all.end(), part.begin(), part.end());
-    }
-    return all;
-}
 
 // UTF-16LE code units of an ASCII text, as the layout stores them.
 Bytes AsciiUnits(const std::string& text) {

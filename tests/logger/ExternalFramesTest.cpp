@@ -1,6 +1,7 @@
 #include "logger/ExternalFrames.h"
 
 #include "support/CaseName.h"
+#include "support/ConcatBytes.h"
 
 #include <gtest/gtest.h>
 
@@ -12,14 +13,6 @@
 namespace {
 
 using Bytes = std::vector<std::uint8_t>;
-
-Bytes Concat(std::initializer_list<Bytes> parts) {
-    Bytes all;
-    for (const Bytes& part : parts) {
-        all.insert(all.end(), part.begin(), part.end());
-    }
-    return all;
-}
 
 struct FixedFrameCase {
     const char* name;
