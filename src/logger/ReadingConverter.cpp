@@ -76,7 +76,7 @@ double CReadingConverter::ConvertSensorValue(int sensor, double raw, const Conve
     if (!IsSensorNumber(sensor)) {
         return 0.0;
     }
-    if (CSpecialConversions::HandlesLive(sensor)) {
+    if (CExtendedConversions::HandlesLive(sensor)) {
         const SpecialResult special = m_special.Live(sensor, raw, env, calibration);
         switch (special.finish) {
         case SpecialFinish::Final:
@@ -163,7 +163,7 @@ double CReadingConverter::ConvertChannelValue(const ChannelReading& channel, dou
     const double offsetScale = decimal != 0 ? 10.0 * decimal : 1.0;
     const double r = ignoreZeroOffset ? 0.0 : channel.zeroOffset * offsetScale;
 
-    if (CSpecialConversions::HandlesRecording(n, q)) {
+    if (CExtendedConversions::HandlesRecording(n, q)) {
         const SpecialRecordingCall call{channel,     raw, zeroCount,     r,    ignoreZeroOffset,
                                         sampleIndex, q,   updateHistory, shift};
         const SpecialResult special = m_special.Recording(call, env, calibration);

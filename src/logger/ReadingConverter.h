@@ -2,7 +2,7 @@
 
 #include "logger/ConversionInputs.h"
 #include "logger/SensorTables.h"
-#include "logger/SpecialConversions.h"
+#include "logger/ExtendedConversions.h"
 
 #include <cstdint>
 #include <optional>
@@ -53,5 +53,5 @@ private:
                               const CalibrationValues& calibration) const;
 
     CSensorTables& m_tables;
-    CSpecialConversions m_special;
+    CExtendedConversions m_special;
 };

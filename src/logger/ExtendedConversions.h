@@ -39,9 +39,9 @@ struct SpecialRecordingCall {
 //
 // Until these sensors are built, every one of them answers the missing value, so that no reading is
 // shown with a wrong formula.
-class CSpecialConversions {
+class CExtendedConversions {
 public:
-    explicit CSpecialConversions(CSensorTables& tables) : m_tables(tables) {}
+    explicit CExtendedConversions(CSensorTables& tables) : m_tables(tables) {}
 
     // Sensors whose live conversion comes from here: 15, 18, 19, 20, 31, 33.
     [[nodiscard]] static bool HandlesLive(int sensor);

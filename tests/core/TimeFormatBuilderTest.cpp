@@ -1,4 +1,4 @@
-#include "core/TimeFormatSpec.h"
+#include "core/TimeFormatBuilder.h"
 
 #include "support/ScopedLocale.h"
 

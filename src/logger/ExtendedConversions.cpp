@@ -1,6 +1,6 @@
-#include "logger/SpecialConversions.h"
+#include "logger/ExtendedConversions.h"
 
-bool CSpecialConversions::HandlesLive(int sensor) {
+bool CExtendedConversions::HandlesLive(int sensor) {
     switch (sensor) {
     case 15:
     case 18:
@@ -14,7 +14,7 @@ bool CSpecialConversions::HandlesLive(int sensor) {
     }
 }
 
-bool CSpecialConversions::HandlesRecording(int sensor, int quantity) {
+bool CExtendedConversions::HandlesRecording(int sensor, int quantity) {
     switch (sensor) {
     case 13:
     case 15:
@@ -34,13 +34,13 @@ bool CSpecialConversions::HandlesRecording(int sensor, int quantity) {
     }
 }
 
-SpecialResult CSpecialConversions::Live(int /*sensor*/, double /*raw*/, const ConversionEnvironment& /*env*/,
+SpecialResult CExtendedConversions::Live(int /*sensor*/, double /*raw*/, const ConversionEnvironment& /*env*/,
                                         const CalibrationValues& /*calibration*/) {
     (void)m_tables;
     return {};
 }
 
-SpecialResult CSpecialConversions::Recording(const SpecialRecordingCall& /*call*/,
+SpecialResult CExtendedConversions::Recording(const SpecialRecordingCall& /*call*/,
                                              const ConversionEnvironment& /*env*/,
                                              const CalibrationValues& /*calibration*/) {
     return {};

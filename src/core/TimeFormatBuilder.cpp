@@ -1,4 +1,4 @@
-#include "core/TimeFormatSpec.h"
+#include "core/TimeFormatBuilder.h"
 
 #include "core/NumberFormat.h"
 #include "core/SamplingRates.h"
