@@ -294,7 +294,7 @@ INSTANTIATE_TEST_SUITE_P(
                   -2,
                   11}));
 
-// The specified result: the plain loop.
+// The expected result: the plain loop, written out step by step.
 void PlainRangeMinMax(const std::vector<float>& values, std::int32_t from, std::int32_t to, float& min,
                       float& max, float factor) {
     const std::int32_t count = static_cast<std::int32_t>(values.size());
