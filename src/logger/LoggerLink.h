@@ -104,8 +104,9 @@ public:
     // Takes n bytes out of the ring and their additive sum. Returns std::nullopt, and takes nothing,
     // when fewer than n wait. In the external dialect a multi-byte read stops at a genuine reply
     // header (EB 90 followed by a plausible status): the parser is set back to its start, the header
-    // stays unread and the bytes taken so far are lost.
-    [[nodiscard]] std::optional<std::vector<std::uint8_t>> ReadFrameBytes(int n, std::int32_t& sum);
+    // stays unread and the bytes taken so far are lost. The bytes stay valid until the next read:
+    // frames arrive once per sample, so they share one buffer instead of one allocation each.
+    [[nodiscard]] std::optional<std::span<const std::uint8_t>> ReadFrameBytes(int n, std::int32_t& sum);
     // Like ReadFrameBytes into buffer[position...]: true when n bytes were copied and position
     // advanced by n. On a header inside, false with the bytes before it copied and counted in
     // position. False without copying when fewer than n wait or the buffer has no room for them.
@@ -388,6 +389,7 @@ protected:
 
     // Receive ring and parser.
     std::vector<std::uint8_t> m_ring;
+    std::vector<std::uint8_t> m_frameBytes; // the last frame ReadFrameBytes took
     std::uint32_t m_ringRead = 0;
     std::uint32_t m_ringWrite = 0;
     std::int16_t m_expectedBytes = 1;

@@ -107,12 +107,13 @@ bool CLoggerLink::IsGenuineHeaderAhead(int n) const {
     return true;
 }
 
-std::optional<std::vector<std::uint8_t>> CLoggerLink::ReadFrameBytes(int n, std::int32_t& sum) {
+std::optional<std::span<const std::uint8_t>> CLoggerLink::ReadFrameBytes(int n, std::int32_t& sum) {
     sum = 0;
     if (n < 0 || GetReceivedCount() < static_cast<std::uint32_t>(n)) {
         return std::nullopt;
     }
-    std::vector<std::uint8_t> bytes;
+    std::vector<std::uint8_t>& bytes = m_frameBytes;
+    bytes.clear();
     bytes.reserve(static_cast<std::size_t>(n));
     for (int i = 0; i < n; ++i) {
         if (IsGenuineHeaderAhead(n)) {
@@ -124,7 +125,7 @@ std::optional<std::vector<std::uint8_t>> CLoggerLink::ReadFrameBytes(int n, std:
         sum += byte;
         m_ringRead = (m_ringRead + 1) % kRingSize;
     }
-    return bytes;
+    return std::span<const std::uint8_t>(bytes);
 }
 
 bool CLoggerLink::ReadBlockBytes(int n, std::span<std::uint8_t> buffer, std::size_t& position,

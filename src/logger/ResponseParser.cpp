@@ -136,7 +136,7 @@ CLoggerLink::Step CLoggerLink::ReadStatusByte() {
 }
 
 CLoggerLink::Step CLoggerLink::ReadStatusBody() {
-    std::optional<std::vector<std::uint8_t>> body = ReadFrameBytes(m_expectedBytes, m_lastFrameSum);
+    const std::optional<std::span<const std::uint8_t>> body = ReadFrameBytes(m_expectedBytes, m_lastFrameSum);
     if (!body) {
         // A new reply header inside the body: the parser goes on with it at once, since it may be
         // the last reply the logger sends for a while.
@@ -144,6 +144,10 @@ CLoggerLink::Step CLoggerLink::ReadStatusBody() {
         return Step::Continue;
     }
     const bool shortBody = body->size() == kShortBodyBytes;
+    // The length of what follows is the body's last byte. Choosing the byte by the decoded model
+    // instead would read past a short body from a newer model and take the clock's minute from a
+    // long body of an older one. Taken now, before the host hears of the status.
+    const int dataLength = body->back();
     m_status.m_echoedCommand = (*body)[shortBody ? kShortEchoOffset : kLongEchoOffset];
     if (shortBody) {
         DecodeShortStatus(*body);
@@ -153,10 +157,7 @@ CLoggerLink::Step CLoggerLink::ReadStatusBody() {
     }
     BuildSensorTables();
     Host().OnLoggerStatus(1);
-    // The length of what follows is the body's last byte. Choosing the byte by the decoded model
-    // instead would read past a short body from a newer model and take the clock's minute from a
-    // long body of an older one.
-    ActOnReplyKind(m_status.LastStatusType & 0x0F, body->back());
+    ActOnReplyKind(m_status.LastStatusType & 0x0F, dataLength);
 
     if (IsHandheldModel3() && !IsOnHandheld() && m_autoDetectOffPending != 0) {
         m_autoDetectOffPending = 0;
@@ -349,7 +350,7 @@ void CLoggerLink::ActOnEcho() {
 CLoggerLink::Step CLoggerLink::ExternalTail() {
     const std::int16_t state = m_parserState;
     std::int32_t sum = 0;
-    std::optional<std::vector<std::uint8_t>> bytes = ReadFrameBytes(m_expectedBytes, sum);
+    const std::optional<std::span<const std::uint8_t>> bytes = ReadFrameBytes(m_expectedBytes, sum);
     if (!bytes) {
         // Only a header inside the read gets here (the loop runs a state once its bytes are in):
         // the parser is at the new reply already.

@@ -133,7 +133,7 @@ CLoggerLink::Step CLoggerLink::ReadBuiltInTypeByte() {
 
 CLoggerLink::Step CLoggerLink::ReadBuiltInPayload() {
     std::int32_t sum = 0;
-    const std::optional<std::vector<std::uint8_t>> payload = ReadFrameBytes(m_expectedBytes, sum);
+    const std::optional<std::span<const std::uint8_t>> payload = ReadFrameBytes(m_expectedBytes, sum);
     SetParser(kBuiltInStart, 1);
     if (!payload) {
         return Step::Return;
@@ -161,7 +161,7 @@ CLoggerLink::Step CLoggerLink::ReadBuiltInBody() {
         return Step::Continue;
     }
     std::int32_t sum = 0;
-    const std::optional<std::vector<std::uint8_t>> body = ReadFrameBytes(m_expectedBytes, sum);
+    const std::optional<std::span<const std::uint8_t>> body = ReadFrameBytes(m_expectedBytes, sum);
     if (!body) {
         SetParser(kBuiltInStart, 1);
         if (state == 21) {

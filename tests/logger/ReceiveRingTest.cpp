@@ -52,7 +52,8 @@ TEST_F(ReceiveRing, AMultiByteReadStopsAtAGenuineReplyHeaderOnly) {
         EXPECT_EQ(!bytes.has_value(), c.stops) << c.name;
         EXPECT_EQ(fresh.link->GetReceivedCount(), c.ring.size() - c.taken) << c.name;
         if (bytes) {
-            EXPECT_EQ(*bytes, Bytes(c.ring.begin(), c.ring.begin() + c.n)) << c.name;
+            EXPECT_EQ(Bytes(bytes->begin(), bytes->end()), Bytes(c.ring.begin(), c.ring.begin() + c.n))
+                << c.name;
             int expected = 0;
             for (int i = 0; i < c.n; ++i) {
                 expected += c.ring[i];
