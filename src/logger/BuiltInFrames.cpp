@@ -1,5 +1,7 @@
 #include "logger/BuiltInFrames.h"
 
+#include "logger/BigEndian.h"
+
 #include <algorithm>
 #include <cmath>
 #include <limits>
@@ -71,16 +73,6 @@ unsigned ThroughInverseCorrection(unsigned value, const BuiltInCorrection& corre
         std::clamp(raw, 0.0, static_cast<double>(std::numeric_limits<std::uint16_t>::max())));
 }
 
-void PutBigEndian16(std::uint8_t* at, std::uint32_t value) {
-    at[0] = static_cast<std::uint8_t>(value >> 8);
-    at[1] = static_cast<std::uint8_t>(value);
-}
-
-void PutBigEndian32(std::uint8_t* at, std::uint32_t value) {
-    PutBigEndian16(at, value >> 16);
-    PutBigEndian16(at + 2, value);
-}
-
 // The midpoint of a type's identification range with its sample format; its low 12 bits are 0 when
 // the type has no range.
 unsigned RangeCode(const SensorType& type) {
@@ -116,7 +108,7 @@ std::uint16_t BuiltInInputCode(std::uint8_t sensor, SensorCodeTable types,
 BuiltInSetupFrame BuildBuiltInSetupFrame(const LoggerRequest& request, SensorCodeTable types,
                                          const BuiltInCorrection& correction, const RateTable& rates) {
     BuiltInSetupFrame result;
-    std::uint8_t* out = result.bytes.data();
+    std::array<std::uint8_t, kBuiltInSetupFrameSize>& out = result.bytes;
     out[0] = kBuiltInFrameHead0;
     out[1] = kBuiltInFrameHead1;
     out[2] = static_cast<std::uint8_t>(kBuiltInSetupFrameSize - 1);
@@ -132,7 +124,7 @@ BuiltInSetupFrame BuildBuiltInSetupFrame(const LoggerRequest& request, SensorCod
     int activeInputs = 0;
     for (std::size_t i = 0; i < request.sensors.size(); ++i) {
         const std::uint8_t sensor = request.sensors[i];
-        PutBigEndian16(out + 5 + 2 * i, BuiltInInputCode(sensor, types, correction));
+        PutBigEndian16(out, 5 + 2 * i, BuiltInInputCode(sensor, types, correction));
         if (HasSensor(sensor)) {
             activeInputs += IsNumberBased(sensor, types) ? 2 : 1;
         }
@@ -141,12 +133,12 @@ BuiltInSetupFrame BuildBuiltInSetupFrame(const LoggerRequest& request, SensorCod
     result.rateRecord = FindRateRecord(rates, rate, activeInputs);
     const RateRecord& record = rates[result.rateRecord.value_or(kFallbackRateRecord)];
     out[21] = record.mode;
-    PutBigEndian16(out + 22, record.count);
-    PutBigEndian16(out + 24, record.reload);
+    PutBigEndian16(out, 22, record.count);
+    PutBigEndian16(out, 24, record.reload);
     out[26] = record.extra;
 
     const std::int32_t samples = std::clamp<std::int32_t>(request.sampleCount, 0, 0xFFFF);
-    PutBigEndian16(out + 27, static_cast<std::uint32_t>(samples));
+    PutBigEndian16(out, 27, static_cast<std::uint32_t>(samples));
     out[29] = static_cast<std::uint8_t>(request.rateCode);
 
     // The logger compares the level with its raw readings: 12-bit words for a 12-bit analog sensor,
@@ -159,7 +151,7 @@ BuiltInSetupFrame BuildBuiltInSetupFrame(const LoggerRequest& request, SensorCod
     const bool twelveBitSource =
         HasSensor(sourceSensor) && types[sourceSensor].sampleFormat == SampleFormat::AnalogWord;
     const auto level = static_cast<std::uint32_t>(request.triggerLevel);
-    PutBigEndian32(out + 30, twelveBitSource ? level * 64u : level << 26);
+    PutBigEndian32(out, 30, twelveBitSource ? level * 64u : level << 26);
     out[34] = static_cast<std::uint8_t>(request.triggerSource + 16 * request.triggerType);
     return result;
 }

@@ -1,6 +1,7 @@
 #include "logger/LoggerLink.h"
 
 #include "core/PlatformHelpers.h"
+#include "logger/BigEndian.h"
 #include "platform/DebugOutput.h"
 
 #include <algorithm>
@@ -15,7 +16,7 @@ constexpr int kFullScaleTolerance = 128;
 constexpr int kHalfScaleTolerance = 80;
 
 int SignedWordAt(std::span<const std::uint8_t> bytes, std::size_t offset) {
-    return static_cast<std::int16_t>(static_cast<std::uint16_t>(bytes[offset] << 8 | bytes[offset + 1]));
+    return static_cast<std::int16_t>(BigEndian16(bytes, offset));
 }
 
 } // namespace

@@ -4,6 +4,7 @@
 #include "logger/LoggerLink.h"
 
 #include "core/SensorTypeTable.h"
+#include "logger/BigEndian.h"
 #include "logger/ExternalFrames.h"
 #include "platform/DebugOutput.h"
 
@@ -40,7 +41,7 @@ std::int32_t BoundedTriggerLevel(std::uint8_t level) {
 }
 
 std::int32_t SampleCount(std::span<const std::uint8_t> body, std::size_t offset) {
-    return std::min<std::int32_t>(body[offset] << 8 | body[offset + 1], kMaxSamples);
+    return std::min<std::int32_t>(BigEndian16(body, offset), kMaxSamples);
 }
 
 // Whether the first `used` inputs carry the sensor.
@@ -218,7 +219,7 @@ void CLoggerLink::BuildChannelMap(std::span<const std::uint8_t> words, std::span
             continue;
         }
         s.m_channelInput[static_cast<std::size_t>(k)] = static_cast<std::int16_t>(i);
-        s.m_inputCodes[input] = words[2 * input] << 8 | words[2 * input + 1];
+        s.m_inputCodes[input] = BigEndian16(words, 2 * input);
         ++k;
     }
     s.m_channelCount = static_cast<std::int16_t>(k);

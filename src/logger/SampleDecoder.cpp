@@ -1,5 +1,7 @@
 #include "logger/SampleDecoder.h"
 
+#include "logger/BigEndian.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -8,11 +10,6 @@ namespace {
 constexpr double kTimeOfFlightTick = 1.0 / 36864000.0; // 2.7126736111111112e-08 s
 constexpr double kPulleyTick = 1.0 / 18432000.0;       // 5.4253472222222225e-08 s
 constexpr double kSpeedOfSound = 342.0;                // m/s: the distance sound travels in the time
-
-std::uint32_t BigEndian32(const std::uint8_t* p) {
-    return static_cast<std::uint32_t>(p[0]) << 24 | static_cast<std::uint32_t>(p[1]) << 16 |
-           static_cast<std::uint32_t>(p[2]) << 8 | static_cast<std::uint32_t>(p[3]);
-}
 
 } // namespace
 
@@ -46,21 +43,20 @@ std::size_t DecodeSampleFields(std::span<const std::uint8_t> buffer,
     }
     std::size_t position = 0;
     for (std::size_t k = 0; k < formats.size(); ++k) {
-        const std::uint8_t* field = buffer.data() + position;
         switch (formats[k]) {
         case SampleFormat::AnalogWord: {
-            const int raw = (field[0] << 8 | field[1]) & 0x0FFF;
+            const int raw = BigEndian16(buffer, position) & 0x0FFF;
             decoded[k] = std::trunc(raw * gain + offset);
             break;
         }
         case SampleFormat::Count32:
-            decoded[k] = static_cast<std::int32_t>(BigEndian32(field));
+            decoded[k] = static_cast<std::int32_t>(BigEndian32(buffer, position));
             break;
         case SampleFormat::TimeOfFlight:
-            decoded[k] = BigEndian32(field) * kTimeOfFlightTick * kSpeedOfSound;
+            decoded[k] = BigEndian32(buffer, position) * kTimeOfFlightTick * kSpeedOfSound;
             break;
         case SampleFormat::PulleyPeriod:
-            decoded[k] = (BigEndian32(field) & 0xFFFFFFF0u) * kPulleyTick;
+            decoded[k] = (BigEndian32(buffer, position) & 0xFFFFFFF0u) * kPulleyTick;
             break;
         default:
             break;
