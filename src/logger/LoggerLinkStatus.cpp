@@ -14,7 +14,6 @@ namespace {
 
 constexpr std::size_t kShortBody = 39;
 constexpr std::size_t kLongBody = 45;
-constexpr std::int32_t kMaxSamples = 50000;
 constexpr int kShortInputs = 6;
 // The temperature sensor whose readings the logger averages (6) while it is plugged in.
 constexpr std::uint8_t kAveragedTemperatureSensor = 15;
@@ -41,7 +40,7 @@ std::int32_t BoundedTriggerLevel(std::uint8_t level) {
 }
 
 std::int32_t SampleCount(std::span<const std::uint8_t> body, std::size_t offset) {
-    return std::min<std::int32_t>(BigEndian16(body, offset), kMaxSamples);
+    return std::min<std::int32_t>(BigEndian16(body, offset), kMaxReportedSamples);
 }
 
 // Whether the first `used` inputs carry the sensor.

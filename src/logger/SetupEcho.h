@@ -5,9 +5,6 @@
 
 #include <cstdint>
 
-// The most samples an external status reports; its decoder caps larger counts to this.
-inline constexpr std::int32_t kMaxReportedSamples = 50000;
-
 // Whether the status that echoed a set-up shows the set-up applied: the current request is a
 // set-up, and the logger reports its rate code, its sample count (as far as a status can carry one:
 // counts above 50000 read as 50000), its trigger type, level and source, and, for every input on

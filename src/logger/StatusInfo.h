@@ -5,6 +5,9 @@
 #include <array>
 #include <cstdint>
 
+// The most samples an external status reports; its decoder caps larger counts to this.
+inline constexpr std::int32_t kMaxReportedSamples = 50000;
+
 // The logger's status as last reported, kept by the logger link: written by the external status
 // decoders and by the built-in logger's identification and info blocks, read by the rest of the link
 // and by the document. Values from the logger are stored as they come unless a field says otherwise;
