@@ -6,6 +6,7 @@
 #include "core/SensorTypeTable.h"
 #include "logger/BigEndian.h"
 #include "logger/ExternalFrames.h"
+#include "logger/SensorTables.h"
 #include "platform/DebugOutput.h"
 
 #include <algorithm>
@@ -75,10 +76,6 @@ void SetClock(CDateTimeValue& clock, std::span<const std::uint8_t> body, std::si
     };
     DateTimeSet(clock, 2000 + field(date + 2), field(date + 1), field(date), field(time + 2), field(time + 1),
                 field(time));
-}
-
-bool IsModel9Generation(double version) {
-    return version == 9.0 || version == 9.5 || version == 11.0;
 }
 
 } // namespace

@@ -93,10 +93,6 @@ void QuarterPoints(SegmentTable& table) {
     }
 }
 
-bool IsModel9Generation(double version) {
-    return version == 9.0 || version == 9.5 || version == 11.0;
-}
-
 } // namespace
 
 CSensorTables::CSensorTables() {

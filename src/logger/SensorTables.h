@@ -13,6 +13,12 @@
 inline constexpr int kSensorNumberCount = CSensorTypeTable::kTypeCount;
 inline constexpr int kLastBuiltInSensor = CSensorTypeTable::kLastBuiltIn;
 
+// Versions 9.0, 9.5 and 11.0: the model-9 generation, whose status carries no distance range and
+// whose tables keep their own distance coefficients.
+[[nodiscard]] constexpr bool IsModel9Generation(double loggerVersion) {
+    return loggerVersion == 9.0 || loggerVersion == 9.5 || loggerVersion == 11.0;
+}
+
 // A temperature sensor's converter lookup table: raw-count points and the slope that belongs to each
 // point. Sensor 15's points descend, those of 18, 19 and 20 ascend.
 struct SegmentTable {
