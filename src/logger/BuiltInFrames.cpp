@@ -1,6 +1,7 @@
 #include "logger/BuiltInFrames.h"
 
 #include "logger/BigEndian.h"
+#include "logger/SensorTables.h"
 
 #include <algorithm>
 #include <cmath>
@@ -20,13 +21,8 @@ Frame BuiltInIdentifyFrame(bool handheldModel3) {
 
 namespace {
 
-constexpr std::uint8_t kLastSensorNumber = 60;
 unsigned FormatBits(const SensorType& type) {
     return static_cast<unsigned>(type.sampleFormat);
-}
-
-bool HasSensor(std::uint8_t sensor) {
-    return sensor != 0 && sensor <= kLastSensorNumber;
 }
 
 // The number the logger's identification divides back out of a number-based code (code / 64), for
@@ -80,14 +76,14 @@ unsigned RangeCode(const SensorType& type) {
 }
 
 bool IsNumberBased(std::uint8_t sensor, SensorCodeTable types) {
-    return HasSensor(sensor) && (RangeCode(types[sensor]) & 0x0FFF) == 0;
+    return IsSensorNumber(sensor) && (RangeCode(types[sensor]) & 0x0FFF) == 0;
 }
 
 } // namespace
 
 std::uint16_t BuiltInInputCode(std::uint8_t sensor, SensorCodeTable types,
                                const BuiltInCorrection& correction) {
-    if (!HasSensor(sensor)) {
+    if (!IsSensorNumber(sensor)) {
         return kNoSensorInputCode;
     }
     const SensorType& type = types[sensor];
@@ -125,7 +121,7 @@ BuiltInSetupFrame BuildBuiltInSetupFrame(const LoggerRequest& request, SensorCod
     for (std::size_t i = 0; i < request.sensors.size(); ++i) {
         const std::uint8_t sensor = request.sensors[i];
         PutBigEndian16(out, 5 + 2 * i, BuiltInInputCode(sensor, types, correction));
-        if (HasSensor(sensor)) {
+        if (IsSensorNumber(sensor)) {
             activeInputs += IsNumberBased(sensor, types) ? 2 : 1;
         }
     }
@@ -149,7 +145,7 @@ BuiltInSetupFrame BuildBuiltInSetupFrame(const LoggerRequest& request, SensorCod
     const std::uint8_t sourceSensor =
         sourceIsInput ? request.sensors[static_cast<std::size_t>(request.triggerSource)] : 0;
     const bool twelveBitSource =
-        HasSensor(sourceSensor) && types[sourceSensor].sampleFormat == SampleFormat::AnalogWord;
+        IsSensorNumber(sourceSensor) && types[sourceSensor].sampleFormat == SampleFormat::AnalogWord;
     const auto level = static_cast<std::uint32_t>(request.triggerLevel);
     PutBigEndian32(out, 30, twelveBitSource ? level * 64u : level << 26);
     out[34] = static_cast<std::uint8_t>(request.triggerSource + 16 * request.triggerType);

@@ -16,10 +16,6 @@ constexpr double kLuxToWattsPerSquareMetreKilo = 1.4641288433382136; // 1000 / 6
 constexpr double kLuxToWattsPerSquareMetre = 0.0014641288433382138;  // 1 / 683
 constexpr double kBuiltInAccelerationScale = 0.0035714285714285713;  // 1 / 280
 
-bool IsSensorNumber(int sensor) {
-    return sensor >= 1 && sensor < kSensorNumberCount;
-}
-
 // Sensors read in milli-units by both conversions (±50 mV, the two milliamp currents, conductivity).
 bool IsMilliScaled(int sensor) {
     return sensor == 4 || sensor == 10 || sensor == 12 || sensor == 30;

@@ -13,6 +13,11 @@
 inline constexpr int kSensorNumberCount = CSensorTypeTable::kTypeCount;
 inline constexpr int kLastBuiltInSensor = CSensorTypeTable::kLastBuiltIn;
 
+// A sensor number that names a sensor: 1 to 60.
+[[nodiscard]] constexpr bool IsSensorNumber(int sensor) {
+    return sensor >= 1 && sensor < kSensorNumberCount;
+}
+
 // Versions 9.0, 9.5 and 11.0: the model-9 generation, whose status carries no distance range and
 // whose tables keep their own distance coefficients.
 [[nodiscard]] constexpr bool IsModel9Generation(double loggerVersion) {
