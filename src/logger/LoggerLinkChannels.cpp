@@ -40,14 +40,13 @@ bool IsForceSensor(int sensor) {
 
 int CLoggerLink::CollectSelectedQuantities() {
     m_plotCount = 0;
-    const int channels = std::clamp<int>(m_status.m_channelCount, 0, StatusInfo::kInputs);
+    const int channels = m_status.ActiveChannels();
     for (int k = 0; k < channels; ++k) {
-        const int input = m_status.m_channelInput[static_cast<std::size_t>(k)];
-        if (input < 0 || input >= StatusInfo::kInputs) {
+        const std::optional<std::size_t> input = m_status.ChannelInput(k);
+        if (!input) {
             continue;
         }
-        const SensorType& type =
-            m_sensorTypes.GetType(m_status.m_inputSensors[static_cast<std::size_t>(input)]);
+        const SensorType& type = m_sensorTypes.GetType(m_status.m_inputSensors[*input]);
         const int quantities = std::clamp<int>(type.quantityCount, 0, SensorType::kMaxQuantities);
         for (int q = 0; q < quantities && m_plotCount < kMaxPlots; ++q) {
             if (type.quantities[static_cast<std::size_t>(q)].selected != 0) {
@@ -81,10 +80,7 @@ bool CLoggerLink::GetChannelInfo(int plot, std::uint8_t mode, ChannelInfo& info)
     const std::string label =
         " I/O-" + std::to_string(m_plotChannel[static_cast<std::size_t>(labelEntry)] + 1);
 
-    const int input = m_status.m_channelInput[static_cast<std::size_t>(k)];
-    const int sensor = input >= 0 && input < StatusInfo::kInputs
-                           ? m_status.m_inputSensors[static_cast<std::size_t>(input)]
-                           : 0;
+    const int sensor = m_status.ChannelSensor(k);
     info.sensor = static_cast<std::int16_t>(sensor);
     const CAppSettings& settings = AppSettings();
 

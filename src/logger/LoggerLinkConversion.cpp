@@ -4,7 +4,7 @@
 
 #include "core/AppSettings.h"
 
-#include <algorithm>
+#include <optional>
 
 CalibrationValues CLoggerLink::CalibrationOf(int sensor) const {
     if (sensor < 0 || sensor >= CSensorCalibrationFile::kSensorCount) {
@@ -30,30 +30,27 @@ double CLoggerLink::ConvertSensorValue(std::int16_t sensor, double raw) {
 }
 
 double CLoggerLink::ConvertLiveChannelValue(int channel, double raw) {
-    if (channel < 0 || channel >= std::min<int>(m_status.m_channelCount, StatusInfo::kInputs)) {
+    if (channel >= m_status.ActiveChannels()) {
         return 0.0;
     }
-    const auto input = static_cast<std::size_t>(m_status.m_channelInput[static_cast<std::size_t>(channel)]);
-    if (input >= StatusInfo::kInputs) {
+    const std::optional<std::size_t> input = m_status.ChannelInput(channel);
+    if (!input) {
         return 0.0;
     }
-    return ConvertSensorValue(m_status.m_inputSensors[input], raw);
+    return ConvertSensorValue(m_status.m_inputSensors[*input], raw);
 }
 
 double CLoggerLink::ConvertChannelValue(std::int16_t channel, double raw, std::int32_t sampleIndex,
                                         std::int16_t& shift, std::int16_t quantity, int updateHistory,
                                         std::uint8_t ignoreZeroOffset) {
     shift = 0;
-    if (channel < 0 || channel >= StatusInfo::kInputs) {
+    const std::optional<std::size_t> input = m_status.ChannelInput(channel);
+    if (!input) {
         return 0.0;
     }
-    const auto c = static_cast<std::size_t>(channel);
-    const auto input = static_cast<std::size_t>(m_status.m_channelInput[c]);
-    if (input >= StatusInfo::kInputs) {
-        return 0.0;
-    }
-    const int sensor = m_status.m_inputSensors[input];
-    const ChannelReading reading{channel, sensor, m_status.m_inputCodes[input], m_zeroOffsets[c]};
+    const int sensor = m_status.m_inputSensors[*input];
+    const ChannelReading reading{channel, sensor, m_status.m_inputCodes[*input],
+                                 m_zeroOffsets[static_cast<std::size_t>(channel)]};
     return m_converter.ConvertChannelValue(reading, raw, sampleIndex, shift, quantity, updateHistory != 0,
                                            ignoreZeroOffset != 0, ConversionState(), CalibrationOf(sensor));
 }

@@ -5,8 +5,6 @@
 #include "logger/LoggerLink.h"
 #include "logger/SampleDecoder.h"
 
-#include <algorithm>
-
 std::int32_t CLoggerLink::DecodeSampleWords(std::span<const std::uint8_t> buffer, bool noStop, bool store) {
     const std::int32_t requested = m_status.m_samples;
     if (m_sampleCounter >= requested && requested != GetContinuousSamplesValue()) {
@@ -16,13 +14,9 @@ std::int32_t CLoggerLink::DecodeSampleWords(std::span<const std::uint8_t> buffer
         return 0;
     }
     std::array<SampleFormat, StatusInfo::kInputs> formats{};
-    const int channels = std::clamp<int>(m_status.m_channelCount, 0, StatusInfo::kInputs);
+    const int channels = m_status.ActiveChannels();
     for (int k = 0; k < channels; ++k) {
-        const int input = m_status.m_channelInput[static_cast<std::size_t>(k)];
-        const int sensor = input >= 0 && input < StatusInfo::kInputs
-                               ? m_status.m_inputSensors[static_cast<std::size_t>(input)]
-                               : 0;
-        formats[static_cast<std::size_t>(k)] = m_sensorTypes.GetType(sensor).sampleFormat;
+        formats[static_cast<std::size_t>(k)] = m_sensorTypes.GetType(m_status.ChannelSensor(k)).sampleFormat;
     }
     const std::size_t consumed =
         DecodeSampleFields(buffer, std::span(formats).first(static_cast<std::size_t>(channels)),

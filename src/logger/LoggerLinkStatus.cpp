@@ -46,7 +46,7 @@ std::int32_t SampleCount(std::span<const std::uint8_t> body, std::size_t offset)
 
 // Whether the first `used` inputs carry the sensor.
 bool InUse(const StatusInfo& status, std::uint8_t sensor) {
-    const int used = std::clamp<int>(status.m_inputsUsed, 0, StatusInfo::kInputs);
+    const int used = status.InputsInUse();
     return std::find(status.m_inputSensors.begin(), status.m_inputSensors.begin() + used, sensor) !=
            status.m_inputSensors.begin() + used;
 }
@@ -207,7 +207,7 @@ void CLoggerLink::BuildChannelMap(std::span<const std::uint8_t> words, std::span
     StatusInfo& s = m_status;
     const int inputs = std::min({n, static_cast<int>(sensors.size()), static_cast<int>(words.size() / 2),
                                  static_cast<int>(StatusInfo::kInputs)});
-    const int used = std::clamp<int>(s.m_inputsUsed, 0, StatusInfo::kInputs);
+    const int used = s.InputsInUse();
     int k = 0;
     for (int i = 0; i < inputs && k < used; ++i) {
         const auto input = static_cast<std::size_t>(i);

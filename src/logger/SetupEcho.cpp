@@ -1,6 +1,7 @@
 #include "logger/SetupEcho.h"
 
 #include <algorithm>
+#include <optional>
 
 bool SetupEchoConfirms(const LoggerRequest& current, const StatusInfo& status) {
     if (current.code != RequestCode::Setup) {
@@ -15,15 +16,15 @@ bool SetupEchoConfirms(const LoggerRequest& current, const StatusInfo& status) {
     // Channel by channel, each compared on its own input: a set-up with an empty input between two
     // sensors still confirms. Inputs the logger reports empty are not compared, so a set-up naming a
     // sensor that is not plugged in confirms once the logger has taken the rest of it.
-    const int channels = std::clamp<int>(status.m_channelCount, 0, StatusInfo::kInputs);
+    const int channels = status.ActiveChannels();
     for (int c = 0; c < channels; ++c) {
-        const int input = status.m_channelInput[static_cast<std::size_t>(c)];
-        if (input < 0 || input >= StatusInfo::kInputs) {
+        const std::optional<std::size_t> input = status.ChannelInput(c);
+        if (!input) {
             continue;
         }
-        const auto k = static_cast<std::size_t>(input);
-        const std::uint8_t requested = input < current.inputCount ? current.sensors[k] : 0;
-        if (requested != status.m_inputSensors[k]) {
+        const std::uint8_t requested =
+            static_cast<int>(*input) < current.inputCount ? current.sensors[*input] : 0;
+        if (requested != status.m_inputSensors[*input]) {
             return false;
         }
     }

@@ -2,8 +2,11 @@
 
 #include "core/DateTimeValue.h"
 
+#include <algorithm>
 #include <array>
+#include <cstddef>
 #include <cstdint>
+#include <optional>
 
 // The most samples an external status reports; its decoder caps larger counts to this.
 inline constexpr std::int32_t kMaxReportedSamples = 50000;
@@ -11,7 +14,7 @@ inline constexpr std::int32_t kMaxReportedSamples = 50000;
 // The logger's status as last reported, kept by the logger link: written by the external status
 // decoders and by the built-in logger's identification and info blocks, read by the rest of the link
 // and by the document. Values from the logger are stored as they come unless a field says otherwise;
-// readers bound them before using one as a count or an index.
+// readers bound them before using one as a count or an index, as the readers below do.
 struct StatusInfo {
     static constexpr int kInputs = 8;
 
@@ -21,6 +24,27 @@ struct StatusInfo {
     std::array<std::int16_t, kInputs> m_channelInput{}; // input index 0-7 of each active channel
     std::array<std::uint8_t, kInputs> m_inputSensors{}; // sensor number on each input; 0 = none
     std::array<std::int32_t, kInputs> m_inputCodes{};   // per input: zero count or identification word
+
+    // The inputs in use and the active channels, each bounded to the eight inputs.
+    [[nodiscard]] int InputsInUse() const { return std::clamp<int>(m_inputsUsed, 0, kInputs); }
+    [[nodiscard]] int ActiveChannels() const { return std::clamp<int>(m_channelCount, 0, kInputs); }
+    // The input of channel k when k is 0 to 7 and the map names an input 0 to 7 for it, else
+    // std::nullopt. The channel count is not consulted.
+    [[nodiscard]] std::optional<std::size_t> ChannelInput(int k) const {
+        if (k < 0 || k >= kInputs) {
+            return std::nullopt;
+        }
+        const int input = m_channelInput[static_cast<std::size_t>(k)];
+        if (input < 0 || input >= kInputs) {
+            return std::nullopt;
+        }
+        return static_cast<std::size_t>(input);
+    }
+    // The sensor number on channel k's input; 0 (none) where ChannelInput gives no input.
+    [[nodiscard]] std::uint8_t ChannelSensor(int k) const {
+        const std::optional<std::size_t> input = ChannelInput(k);
+        return input ? m_inputSensors[*input] : std::uint8_t{0};
+    }
 
     // Recording set-up held by the logger.
     std::int16_t m_rateCode = 0;
