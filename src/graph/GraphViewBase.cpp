@@ -142,7 +142,7 @@ CPlotLine CGraphViewBase::AddPlot(CDataSet* set) {
         return CPlotLine();
     CPlotLine entry = AppendPlot(*set, CPlotLine(set));
     if (entry.m_pOwner != nullptr)
-        Host().SetDataItemImage(*set, set->m_nodeKind == 3 ? kImagePlottedSeries : kImagePlottedOther);
+        ShowPlottedImage(*set);
     return entry;
 }
 
@@ -154,7 +154,7 @@ CPlotLine CGraphViewBase::AddPlotWithSettings(CPlotLine entry) {
     settings.m_pOwner = set;
     CPlotLine added = AppendPlot(*set, settings);
     if (added.m_pOwner != nullptr)
-        Host().SetDataItemImage(*set, set->m_nodeKind == 3 ? kImagePlottedSeries : kImagePlottedOther);
+        ShowPlottedImage(*set);
     return added;
 }
 
@@ -363,11 +363,7 @@ void CGraphViewBase::RefreshForNewData() {
     const bool yDue = m_yAutoScalePending != 0;
     const bool xDue = m_xAutoScalePending != 0;
     if (yDue) {
-        for (std::int16_t i = 0; i < GetPlotCount(); ++i) {
-            const CDataSet* set = m_plots[static_cast<std::size_t>(i)].m_pOwner;
-            if (set != nullptr && set->m_autoscale == 1 && Shown(set))
-                AutoScalePlot(i, 0, 0, 0, 0);
-        }
+        AutoScaleFlaggedPlots();
         m_lastDrawnSample = -1;
     }
     if (xDue) {
@@ -427,12 +423,16 @@ void CGraphViewBase::AutoScalePlot(std::int16_t, std::int32_t, std::int32_t, std
 
 void CGraphViewBase::AutoScaleX(std::int32_t) {}
 
-void CGraphViewBase::AutoScale(std::int32_t live) {
+void CGraphViewBase::AutoScaleFlaggedPlots() {
     for (std::int16_t i = 0; i < GetPlotCount(); ++i) {
         const CDataSet* set = m_plots[static_cast<std::size_t>(i)].m_pOwner;
-        if (set != nullptr && set->m_autoscale == 1 && Shown(set))
+        if (Shown(set) && set->m_autoscale == 1)
             AutoScalePlot(i, 0, 0, 0, 0);
     }
+}
+
+void CGraphViewBase::AutoScale(std::int32_t live) {
+    AutoScaleFlaggedPlots();
     if (m_xAutoScale != 0)
         AutoScaleX(live);
     m_lastDrawnSample = -1;
@@ -453,6 +453,10 @@ void CGraphViewBase::SelectPlot(CDataSet* set, std::int32_t plotIndex) {
 }
 
 // Helpers --------------------------------------------------------------------------------------
+
+void CGraphViewBase::ShowPlottedImage(const CDataSet& set) {
+    Host().SetDataItemImage(set, set.m_nodeKind == 3 ? kImagePlottedSeries : kImagePlottedOther);
+}
 
 void CGraphViewBase::RaiseGraphChangeLevel(std::int32_t level) {
     if (Host().GetGraphChangeLevel() < level)

@@ -227,6 +227,10 @@ protected:
 
 private:
     void RaiseGraphChangeLevel(std::int32_t level);
+    // Gives the series' data-tree item the image of a plotted series.
+    void ShowPlottedImage(const CDataSet& set);
+    // Fits the Y range of every shown plot whose series has its autoscale flag set.
+    void AutoScaleFlaggedPlots();
     void RemoveCursors();
     CPlotLine AppendPlot(CDataSet& set, CPlotLine entry);
     void SelectedPlotMayHaveMoved();
