@@ -13,10 +13,15 @@ CDataSetRegistry::CDataSetRegistry(const std::array<std::uint32_t, 8>& colours,
     });
 }
 
-std::unique_ptr<CDataSet> CDataSetRegistry::CreateFolder(std::string name) {
+std::unique_ptr<CDataSet> CDataSetRegistry::MakeFolder(std::string name) {
     auto folder = std::make_unique<CDataSet>();
     folder->m_name = std::move(name);
     (void)DateTimeSet(folder->m_startTime, 2002, 6, 17, 17, 16, 0);
+    return folder;
+}
+
+std::unique_ptr<CDataSet> CDataSetRegistry::CreateFolder(std::string name) {
+    std::unique_ptr<CDataSet> folder = MakeFolder(std::move(name));
     RegisterFolder(*folder);
     return folder;
 }

@@ -56,9 +56,11 @@ public:
     [[nodiscard]] IDataMapView* GetDataMap() const { return m_pDataMap; }
     [[nodiscard]] const std::shared_ptr<CDataSetTracker>& GetTracker() const { return m_tracker; }
 
-    // A folder with no arrays and the placeholder start time 2002-06-17 17:16:00. The data map is
-    // collapsed and, unless in preview, shows the folder as a new top-level item. The folder is not
-    // listed.
+    // A folder with no arrays and the placeholder start time 2002-06-17 17:16:00, registered with
+    // nothing; for a reader that makes folders before a document takes them.
+    [[nodiscard]] static std::unique_ptr<CDataSet> MakeFolder(std::string name);
+    // MakeFolder's folder, registered: the data map is collapsed and, unless in preview, shows the
+    // folder as a new top-level item. The folder is not listed.
     [[nodiscard]] std::unique_ptr<CDataSet> CreateFolder(std::string name);
     // A data series from the parameters, with the next colour, listed at the end. Unless in
     // preview, the data map shows it under its folder's item, which sets the data-changed flag.

@@ -4,6 +4,7 @@
 #include "core/ArchiveVersion.h"
 #include "core/ArchiveWriter.h"
 #include "core/DataNode.h"
+#include "core/DataSetRegistry.h"
 #include "core/MissingValue.h"
 #include "core/SamplingRates.h"
 #include "platform/AtomicFile.h"
@@ -503,9 +504,7 @@ private:
     }
 
     void AddFolder(std::string name) {
-        auto folder = std::make_unique<CDataSet>();
-        folder->m_name = std::move(name);
-        DateTimeSet(folder->m_startTime, 2002, 6, 17, 17, 16, 0);
+        std::unique_ptr<CDataSet> folder = CDataSetRegistry::MakeFolder(std::move(name));
         if (!AddItem(folder.get())) {
             return;
         }
