@@ -180,7 +180,6 @@ private:
         return found == m_index.end() ? kNoItem : found->second;
     }
 
-    // values widened to doubles, a block at a time rather than value by value.
     // count values widened to doubles, valueAt(i) giving value i, a block at a time rather than
     // value by value.
     template <class ValueAt>
