@@ -105,13 +105,17 @@ float CDataSet::GetY(std::int32_t i) const {
     return value * YFactor();
 }
 
-void CDataSet::GrowTo(std::int32_t count) {
+void CDataSet::EnsureArrays() {
     if (m_pX == nullptr) {
         m_pX = MakeFloatArray();
     }
     if (m_pY == nullptr) {
         m_pY = MakeFloatArray();
     }
+}
+
+void CDataSet::GrowTo(std::int32_t count) {
+    EnsureArrays();
     const auto wanted = static_cast<std::size_t>(count);
     // A new point's X is its own index, the sample number of time data; an X one below the index
     // would repeat the previous point's X.
@@ -144,12 +148,7 @@ void CDataSet::SetY(std::int32_t i, float value) {
 }
 
 void CDataSet::AppendPoint(float x, float y) {
-    if (m_pX == nullptr) {
-        m_pX = MakeFloatArray();
-    }
-    if (m_pY == nullptr) {
-        m_pY = MakeFloatArray();
-    }
+    EnsureArrays();
     m_pX->push_back(x);
     m_pY->push_back(y);
 }

@@ -159,6 +159,8 @@ public:
 private:
     // GetY's factor: from the base unit to m_unitPrefix.
     [[nodiscard]] float YFactor() const;
+    // Makes whichever of the two arrays is missing.
+    void EnsureArrays();
     void GrowTo(std::int32_t count);
 
     FloatArrayPtr m_pX;
