@@ -186,9 +186,7 @@ bool CQuarlintDoc::ClearData(bool askSave) {
         DeleteChildrenLastFirst(*m_pDataRoot);
     }
     if (m_pDerivedFolder) {
-        for (std::int32_t i = m_pDerivedFolder->GetChildCount() - 1; i >= 0; --i) {
-            (void)m_pDerivedFolder->RemoveChild(m_pDerivedFolder->GetChild(i));
-        }
+        (void)m_pDerivedFolder->DeleteChildren();
     }
     if (m_pGraphsFolder) {
         DeleteChildrenLastFirst(*m_pGraphsFolder);
