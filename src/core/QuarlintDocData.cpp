@@ -461,16 +461,18 @@ void CQuarlintDoc::FillPlotLists(bool sensorsWanted) {
     graphList.Clear();
     meterList.Clear();
     if (m_bRunning == 0 && (m_pView->GetViewMode() == kViewMeters || sensorsWanted)) {
-        const int inputs = std::clamp<int>(m_session.GetStatus().m_inputsUsed, 0, kInputs);
+        const int inputs = m_session.GetStatus().InputsInUse();
         for (int i = 0; i < inputs; ++i) {
-            graphList.Add(InputPlotListLabel(i));
-            meterList.Add(InputPlotListLabel(i));
+            const std::string label = InputPlotListLabel(i);
+            graphList.Add(label);
+            meterList.Add(label);
         }
     } else if (const CGraphViewBase* graph = Graph()) {
         for (std::int16_t i = 0; i < graph->GetPlotCount(); ++i) {
             if (const CDataSet* set = graph->GetPlotDataSet(i); set != nullptr && graph->IsPlotShown(set)) {
-                graphList.Add(PlotListLabel(*set));
-                meterList.Add(PlotListLabel(*set));
+                const std::string label = PlotListLabel(*set);
+                graphList.Add(label);
+                meterList.Add(label);
             }
         }
     }
