@@ -30,9 +30,7 @@ CLoggerLink::CLoggerLink(const IClock& clock, IGpoDriver& gpo, std::unique_ptr<C
 }
 
 CLoggerLink::~CLoggerLink() {
-    if (m_port->IsOpen()) {
-        m_port->Connect(false);
-    }
+    m_port->Connect(false);
     if (m_bridgeWasActive != 0) {
         m_bridge->Notify(true);
     }

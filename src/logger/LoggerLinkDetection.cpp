@@ -4,8 +4,6 @@
 #include "logger/LoggerLink.h"
 
 #include "core/PlatformHelpers.h"
-#include "logger/BuiltInFrames.h"
-#include "logger/ExternalFrames.h"
 #include "platform/DebugOutput.h"
 
 namespace {
@@ -41,9 +39,7 @@ void CLoggerLink::StartDetection(ILinkHost& document) {
 }
 
 void CLoggerLink::ReopenPort() {
-    if (m_port->IsOpen()) {
-        m_port->Connect(false);
-    }
+    m_port->Connect(false);
     m_connectionState = IsOnHandheld() ? kProbingBuiltIn : kProbingExternal;
     OpenPort();
 }
@@ -54,9 +50,7 @@ bool CLoggerLink::OpenPort() {
     m_status.m_builtInDialect = 0;
     m_status.m_builtInRunning = 0;
     m_detecting = 0;
-    if (m_port->IsOpen()) {
-        m_port->Connect(false);
-    }
+    m_port->Connect(false);
     if (IsOnHandheld()) {
         m_port->SetBaudRate(kBuiltInBaudRate);
     }
@@ -91,9 +85,7 @@ void CLoggerLink::ConnectionTick() {
         }
         if (m_connectionState == kSearchFailed) {
             m_detecting = 0;
-            if (m_port->IsOpen()) {
-                m_port->Connect(false);
-            }
+            m_port->Connect(false);
             m_connectAttempts = 0;
             DebugOutput("Logger search failed; the logger is power-cycled\n");
             Host().SetStatusText("Reset...");
@@ -104,9 +96,7 @@ void CLoggerLink::ConnectionTick() {
         if (m_connectAttempts <= kMaxIdentifyAttempts) {
             SendIdentifyFrame();
         } else {
-            if (m_port->IsOpen()) {
-                m_port->Connect(false);
-            }
+            m_port->Connect(false);
             m_connectAttempts = 0;
             m_connectionState = kSearchFailed;
         }
