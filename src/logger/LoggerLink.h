@@ -315,8 +315,9 @@ protected:
     bool SendSetup(const LoggerRequest& request);
     // The built-in set-up frame; its rate record becomes current and the settings keep the set-up.
     bool SendBuiltInSetup(const LoggerRequest& request);
-    // The external stop burst; the parser then waits for a fresh reply.
-    bool SendStop();
+    // The external stop burst: the stop frame written kExternalStopRepeats times, each write a frame
+    // of its own; the parser then waits for a fresh reply.
+    bool SendStop(std::span<const std::uint8_t> stopFrame);
     // The definition of user-defined sensor index with its logger coefficients.
     bool SendUserSensor(std::uint8_t index);
     // The host given to StartDetection, or one that does nothing before it.

@@ -191,7 +191,7 @@ void CLoggerLink::RunSender(const RequestAttemptPlan& plan, const LoggerRequest&
         SendBuiltInSetup(request);
         return;
     case RequestSender::ExternalStop:
-        SendStop();
+        SendStop(plan.frame);
         return;
     case RequestSender::UserSensor:
         SendUserSensor(request.userSensorIndex);
@@ -248,13 +248,13 @@ void CLoggerLink::SelectRateRecord(std::uint8_t mode, std::uint16_t count, std::
     m_currentRate = BuiltInRateTable()[MatchRateRecord(BuiltInRateTable(), mode, count, reload)];
 }
 
-bool CLoggerLink::SendStop() {
+bool CLoggerLink::SendStop(std::span<const std::uint8_t> stopFrame) {
     if (m_connected == 0) {
         return false;
     }
     bool sent = false;
     for (int i = 0; i < kExternalStopRepeats; ++i) {
-        sent = SendBytes(ExternalFrame(ExternalCommand::Stop)) || sent;
+        sent = SendBytes(stopFrame) || sent;
     }
     m_stopSent = 1;
     // The logger answers the stop with a fresh reply; whatever the parser was in the middle of is

@@ -17,14 +17,14 @@ enum class RequestSender : std::uint8_t {
     FixedFrame,    // the plan's frame, as it stands
     ExternalSetup, // the external set-up frame of the request
     BuiltInSetup,  // the built-in set-up frame of the request
-    ExternalStop,  // the stop frame, 33 times over; the parser then waits for a new reply
+    ExternalStop,  // the plan's frame, 33 times over; the parser then waits for a new reply
     UserSensor,    // the user-defined sensor frame of the request's index
 };
 
 struct RequestAttemptPlan {
     std::optional<std::string> statusText; // becomes the link's status text
     RequestSender sender = RequestSender::None;
-    Frame frame;                  // for RequestSender::FixedFrame
+    Frame frame;                  // for RequestSender::FixedFrame and RequestSender::ExternalStop
     bool setRunPending = false;   // a run request waits for the logger
     bool prepareDownload = false; // the download state is made ready for the first block
     bool replyAtOnce = false;     // the request counts as answered as soon as it is sent
