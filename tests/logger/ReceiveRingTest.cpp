@@ -108,8 +108,7 @@ TEST_F(ReceiveRing, AReplyAcrossTheEndOfTheRingIsReadWhole) {
     rig.Receive(BuildExternalReply(0x12, body));
     EXPECT_LT(rig.link->ReadIndex(), 40u) << "the indexes went round";
     ASSERT_FALSE(rig.host.calls.empty());
-    EXPECT_EQ(rig.host.calls[0],
-              "DecodeLongStatus(" + CLoggerLink::HexDump(body).substr(0, body.size() * 3 - 1) + ")");
+    EXPECT_EQ(rig.host.calls[0], HookCall("DecodeLongStatus", body));
     EXPECT_EQ(rig.link->GetConnectionState(), CLoggerLink::kExternalAnswered);
 }
 

@@ -1,5 +1,6 @@
 #include "LoggerReplies.h"
 #include "support/CaseName.h"
+#include "support/ConcatBytes.h"
 #include "support/FakePrompts.h"
 #include "support/LinkRig.h"
 #include "support/RecordingLink.h"
@@ -13,29 +14,12 @@ namespace {
 
 using Strings = std::vector<std::string>;
 
-Bytes Cat(std::initializer_list<Bytes> parts) {
-    Bytes all;
-    for (const Bytes& part : parts) {
-        all.insert(all.end(), part.begin(), part.end());
-    }
-    return all;
-}
-
 Bytes Fill(std::size_t count, std::uint8_t first) {
     Bytes bytes(count);
     for (std::size_t i = 0; i < count; ++i) {
         bytes[i] = static_cast<std::uint8_t>(first + i);
     }
     return bytes;
-}
-
-// "Hook(01 02 03)", as RecordingLink writes it.
-std::string Call(const std::string& hook, const Bytes& bytes) {
-    std::string hex = CLoggerLink::HexDump(bytes);
-    if (!hex.empty()) {
-        hex.pop_back();
-    }
-    return hook + "(" + hex + ")";
 }
 
 Bytes LongBody(std::uint8_t echo, std::uint8_t dataLength = 0, SimStatus status = {}) {
@@ -50,7 +34,7 @@ Bytes LongReply(std::uint8_t statusByte, std::uint8_t echo, const Bytes& tail = 
 
 // What every external reply does first: its body decoded and the document told.
 Strings StatusCalls(const Bytes& body, bool shortBody = false) {
-    return {Call(shortBody ? "DecodeShortStatus" : "DecodeLongStatus", body), "OnLoggerStatus(1)"};
+    return {HookCall(shortBody ? "DecodeShortStatus" : "DecodeLongStatus", body), "OnLoggerStatus(1)"};
 }
 
 Strings Join(std::initializer_list<Strings> parts) {
@@ -145,7 +129,7 @@ std::vector<ReplyCase> ExternalCases() {
         cases.push_back(External("slow_run_frame", LongReply(0x10, 0, frame, WithRate(4)),
                                  Join({StatusCalls(LongBody(0, 3, WithRate(4))),
                                        {"StartRunFromStatus"},
-                                       {Call("HandleSlowRunFrame", frame)}}),
+                                       {HookCall("HandleSlowRunFrame", frame)}}),
                                  false, kConnected));
     }
     {
@@ -160,24 +144,26 @@ std::vector<ReplyCase> ExternalCases() {
                                  LongReply(0x10, 0, frame, model7),
                                  Join({StatusCalls(LongBody(0, 3, model7)),
                                        {"StartRunFromStatus"},
-                                       {Call("HandleSlowRunFrame", frame)}}),
+                                       {HookCall("HandleSlowRunFrame", frame)}}),
                                  false, kConnected));
         const Bytes shortBody = BuildShortStatusBody(WithRate(4), 0, 3);
-        cases.push_back(External(
-            "slow_run_frame_after_a_short_status_of_model_9", BuildExternalReply(0x00, shortBody, frame),
-            Join({StatusCalls(shortBody, true), {"StartRunFromStatus"}, {Call("HandleSlowRunFrame", frame)}}),
-            false, kConnected));
+        cases.push_back(External("slow_run_frame_after_a_short_status_of_model_9",
+                                 BuildExternalReply(0x00, shortBody, frame),
+                                 Join({StatusCalls(shortBody, true),
+                                       {"StartRunFromStatus"},
+                                       {HookCall("HandleSlowRunFrame", frame)}}),
+                                 false, kConnected));
     }
     {
         const Bytes frames{0x01, 0x23, 0x45, 0x67, 0x89, 0xAB};
         const Bytes firstBody = LongBody(0, 2, WithRate(5));
         cases.push_back(External(
             "fast_run_stream_ends_at_the_next_reply",
-            Cat({BuildExternalReply(0x10, firstBody, frames), LongReply(0x12, 0x77)}),
+            Concat({BuildExternalReply(0x10, firstBody, frames), LongReply(0x12, 0x77)}),
             Join({StatusCalls(firstBody),
                   {"StartRunFromStatus"},
-                  {Call("HandleFastRunFrame", {0x01, 0x23}), Call("HandleFastRunFrame", {0x45, 0x67}),
-                   Call("HandleFastRunFrame", {0x89, 0xAB})},
+                  {HookCall("HandleFastRunFrame", {0x01, 0x23}), HookCall("HandleFastRunFrame", {0x45, 0x67}),
+                   HookCall("HandleFastRunFrame", {0x89, 0xAB})},
                   StatusCalls(LongBody(0x77))}),
             true, kConnected));
     }
@@ -187,7 +173,7 @@ std::vector<ReplyCase> ExternalCases() {
         ReplyCase c = External("word_frames_of_a_fast_run", LongReply(0x10, 0, frame, status),
                                Join({StatusCalls(LongBody(0, 4, status)),
                                      {"StartRunFromStatus"},
-                                     {Call("HandleFastRunFrame", frame)}}),
+                                     {HookCall("HandleFastRunFrame", frame)}}),
                                false, kConnected,
                                [](const RecordingLink& link, const FakeLinkHost&, const FakePrompts&) {
                                    EXPECT_TRUE(link.IsFastRun());
@@ -211,7 +197,7 @@ std::vector<ReplyCase> ExternalCases() {
         cases.push_back(std::move(c));
     }
     cases.push_back(External("data_of_a_run_before_the_logger_answered_is_skipped",
-                             Cat({LongReply(0x10, 0, {0x01, 0x02, 0x03}, WithRate(4)), kIdentifyEcho}),
+                             Concat({LongReply(0x10, 0, {0x01, 0x02, 0x03}, WithRate(4)), kIdentifyEcho}),
                              Join({StatusCalls(LongBody(0, 3, WithRate(4))), kIdentifyEchoCalls}), true));
     cases.push_back(External(
         "download_block", LongReply(0x11, 0, {0x0A, 0x0B, 0x0C, 0x0D}),
@@ -241,7 +227,8 @@ std::vector<ReplyCase> ExternalCases() {
     {
         const Bytes values = Fill(16, 0x10);
         cases.push_back(External("live_values", BuildExternalReply(0x16, LongBody(0), values),
-                                 Join({StatusCalls(LongBody(0)), {Call("UpdateLiveValues", values)}}), true));
+                                 Join({StatusCalls(LongBody(0)), {HookCall("UpdateLiveValues", values)}}),
+                                 true));
     }
     cases.push_back(External("experiment_count_opens_the_chooser", BuildExternalReply(0x17, LongBody(0), {3}),
                              StatusCalls(LongBody(0)), true, kConnected,
@@ -268,7 +255,7 @@ std::vector<ReplyCase> ExternalCases() {
     {
         const Bytes result = Fill(10, 0x20);
         cases.push_back(External("timing_result", BuildExternalReply(0x39, LongBody(0), result),
-                                 Join({StatusCalls(LongBody(0)), {Call("HandleTimingResult", result)}}),
+                                 Join({StatusCalls(LongBody(0)), {HookCall("HandleTimingResult", result)}}),
                                  false));
     }
     cases.push_back(External("kind_9_without_timing_frames_answers", LongReply(0x19, 0x77),
@@ -285,10 +272,10 @@ std::vector<ReplyCase> ExternalCases() {
          {std::pair{"kind_11_announces_nothing", 0x1B}, std::pair{"kind_13_announces_nothing", 0x1D},
           std::pair{"kind_14_announces_nothing", 0x1E}, std::pair{"kind_15_announces_nothing", 0x1F}}) {
         cases.push_back(External(name,
-                                 Cat({LongReply(static_cast<std::uint8_t>(statusByte), 0), kIdentifyEcho}),
+                                 Concat({LongReply(static_cast<std::uint8_t>(statusByte), 0), kIdentifyEcho}),
                                  Join({StatusCalls(LongBody(0)), kIdentifyEchoCalls}), true));
     }
-    cases.push_back(External("status_byte_without_a_body_length", Cat({{0xEB, 0x90, 0x42}, kIdentifyEcho}),
+    cases.push_back(External("status_byte_without_a_body_length", Concat({{0xEB, 0x90, 0x42}, kIdentifyEcho}),
                              kIdentifyEchoCalls, true));
 
     // The echo table.
@@ -357,13 +344,13 @@ std::vector<ReplyCase> ExternalCases() {
 
     // Framing faults.
     cases.push_back(External("noise_before_a_reply",
-                             Cat({{0x00, 0xEB, 0x12, 0x90, 0xFF, 0x3D, 0xB7, 0x55}, kIdentifyEcho}),
+                             Concat({{0x00, 0xEB, 0x12, 0x90, 0xFF, 0x3D, 0xB7, 0x55}, kIdentifyEcho}),
                              kIdentifyEchoCalls, true));
     {
         const Bytes body = LongBody(0x44);
         const Bytes partial(body.begin(), body.begin() + 20);
         cases.push_back(External("truncated_status_then_a_whole_one",
-                                 Cat({{0xEB, 0x90, 0x12}, partial, kIdentifyEcho}), kIdentifyEchoCalls,
+                                 Concat({{0xEB, 0x90, 0x12}, partial, kIdentifyEcho}), kIdentifyEchoCalls,
                                  true));
     }
     {
@@ -372,7 +359,7 @@ std::vector<ReplyCase> ExternalCases() {
         const Bytes body = BuildShortStatusBody(status, 0xF0, 0);
         // EB 90 02 00 03: a header whose status and body start look genuine.
         cases.push_back(External("reply_header_inside_a_short_body",
-                                 Cat({{0xEB, 0x90, 0x02}, Fill(10, 0x40), BuildExternalReply(0x02, body)}),
+                                 Concat({{0xEB, 0x90, 0x02}, Fill(10, 0x40), BuildExternalReply(0x02, body)}),
                                  StatusCalls(body, true), true));
     }
     return cases;
@@ -408,14 +395,14 @@ std::vector<ReplyCase> BuiltInCases() {
                             {"ParseBuiltInIdentify(47 bytes)", "SendLiveSetup(keep)"}));
     cases.push_back(
         BuiltIn("identification_while_the_document_records_is_taken_and_skipped",
-                Cat({BuildBuiltInReply(0x05, identification), BuildBuiltInReply(0x09, {0x01, 0x02})}),
-                {Call("HandleBuiltInDataFrame", {0x01, 0x02})}, false,
+                Concat({BuildBuiltInReply(0x05, identification), BuildBuiltInReply(0x09, {0x01, 0x02})}),
+                {HookCall("HandleBuiltInDataFrame", {0x01, 0x02})}, false,
                 [](RecordingLink&, FakeLinkHost& host, FakePrompts&) { host.running = true; }));
     cases.push_back(BuiltIn("identification_block_too_short_is_ignored",
-                            Cat({BuildBuiltInReply(0x04, Fill(10, 0)), BuildBuiltInReply(0x08, info)}), {},
+                            Concat({BuildBuiltInReply(0x04, Fill(10, 0)), BuildBuiltInReply(0x08, info)}), {},
                             false, {}, kBuiltInAnswered));
     cases.push_back(BuiltIn("data_frame", BuildBuiltInReply(0x09, Fill(6, 1)),
-                            {Call("HandleBuiltInDataFrame", Fill(6, 1))}));
+                            {HookCall("HandleBuiltInDataFrame", Fill(6, 1))}));
     cases.push_back(BuiltIn("run_started", BuildBuiltInReply(0x01, {}), {"LockSuspend"}, false, {},
                             [](const RecordingLink& link, const FakeLinkHost&, const FakePrompts&) {
                                 EXPECT_EQ(link.GetStatus().m_sequence, -1);
@@ -423,8 +410,8 @@ std::vector<ReplyCase> BuiltInCases() {
                             }));
     cases.push_back(
         BuiltIn("acknowledgement_with_a_payload",
-                Cat({BuildBuiltInReply(0x03, {0xAA, 0xBB}), BuildBuiltInReply(0x09, {0x01, 0x02})}),
-                {Call("HandleBuiltInDataFrame", {0x01, 0x02})}));
+                Concat({BuildBuiltInReply(0x03, {0xAA, 0xBB}), BuildBuiltInReply(0x09, {0x01, 0x02})}),
+                {HookCall("HandleBuiltInDataFrame", {0x01, 0x02})}));
     cases.push_back(BuiltIn("auto_detect_acknowledged", BuildBuiltInReply(0x0A, {}), {}));
     // Frames that answer the request at the head of the queue only when it is the one they answer.
     cases.push_back(BuiltIn(
@@ -470,24 +457,24 @@ std::vector<ReplyCase> BuiltInCases() {
             EXPECT_EQ(link.GetStatus().m_autoDetect, 0);
         }));
     cases.push_back(BuiltIn("timing_result", BuildBuiltInReply(0x11, Fill(16, 0x30)),
-                            {Call("HandleBuiltInTimingResult", Fill(16, 0x30))}));
+                            {HookCall("HandleBuiltInTimingResult", Fill(16, 0x30))}));
     cases.push_back(BuiltIn("download_start", BuildBuiltInReply(0xAA, {0x01, 0x00}),
-                            {Call("StartBuiltInDownload", {0x01, 0x00})}));
+                            {HookCall("StartBuiltInDownload", {0x01, 0x00})}));
     cases.push_back(BuiltIn("unknown_type_leaves_its_payload_to_the_search",
                             {0x3D, 0xB7, 0x08, 0x42, 0x3D, 0xB7, 0x04, 0x01}, {"LockSuspend"}));
     cases.push_back(BuiltIn("length_below_the_header_drops_the_frame",
-                            Cat({{0x3D, 0xB7, 0x02, 0x09}, BuildBuiltInReply(0x09, {0x07, 0x08})}),
-                            {Call("HandleBuiltInDataFrame", {0x07, 0x08})}));
-    cases.push_back(
-        BuiltIn("noise_before_a_frame",
-                Cat({{0x00, 0x3D, 0x00, 0xB7, 0xEB, 0x90, 0x12, 0x00, 0x00}, BuildBuiltInReply(0x08, info)}),
-                {}, false, {}, kBuiltInAnswered));
+                            Concat({{0x3D, 0xB7, 0x02, 0x09}, BuildBuiltInReply(0x09, {0x07, 0x08})}),
+                            {HookCall("HandleBuiltInDataFrame", {0x07, 0x08})}));
+    cases.push_back(BuiltIn(
+        "noise_before_a_frame",
+        Concat({{0x00, 0x3D, 0x00, 0xB7, 0xEB, 0x90, 0x12, 0x00, 0x00}, BuildBuiltInReply(0x08, info)}), {},
+        false, {}, kBuiltInAnswered));
     cases.push_back(BuiltIn("external_header_inside_a_payload_is_data",
                             BuildBuiltInReply(0x09, {0xEB, 0x90, 0x12, 0x00, 0x00, 0x00}),
-                            {Call("HandleBuiltInDataFrame", {0xEB, 0x90, 0x12, 0x00, 0x00, 0x00})}));
+                            {HookCall("HandleBuiltInDataFrame", {0xEB, 0x90, 0x12, 0x00, 0x00, 0x00})}));
     cases.push_back(BuiltIn("largest_length_byte_waits_for_the_whole_frame",
                             BuildBuiltInReply(0x09, Fill(251, 0)),
-                            {Call("HandleBuiltInDataFrame", Fill(251, 0))}));
+                            {HookCall("HandleBuiltInDataFrame", Fill(251, 0))}));
     return cases;
 }
 

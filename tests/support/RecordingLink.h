@@ -3,9 +3,24 @@
 #include "logger/LoggerLink.h"
 
 #include <functional>
+#include <initializer_list>
 #include <span>
 #include <string>
 #include <vector>
+
+// "Hook(01 02 03)": a hook and the bytes it was handed, as the trace below writes it.
+inline std::string HookCall(const std::string& hook, std::span<const std::uint8_t> bytes) {
+    std::string hex = CLoggerLink::HexDump(bytes);
+    if (!hex.empty()) {
+        hex.pop_back();
+    }
+    return hook + "(" + hex + ")";
+}
+
+// The same for bytes a test writes out in braces.
+inline std::string HookCall(const std::string& hook, std::initializer_list<std::uint8_t> bytes) {
+    return HookCall(hook, std::span(bytes.begin(), bytes.size()));
+}
 
 // A logger link whose receive hooks write what the parser hands them into a trace (shared with a
 // FakeLinkHost's calls, so one list shows the order of everything), each as "Hook(hex bytes)". Its
@@ -117,10 +132,6 @@ private:
         }
     }
     void Record(const std::string& hook, std::span<const std::uint8_t> bytes) {
-        std::string hex = HexDump(bytes);
-        if (!hex.empty()) {
-            hex.pop_back();
-        }
-        Record(hook + "(" + hex + ")");
+        Record(HookCall(hook, bytes));
     }
 };
