@@ -2,11 +2,6 @@
 
 namespace {
 
-void PutWord(Bytes& bytes, std::size_t offset, std::uint16_t word) {
-    bytes[offset] = static_cast<std::uint8_t>(word >> 8);
-    bytes[offset + 1] = static_cast<std::uint8_t>(word);
-}
-
 std::uint16_t Word(const Bytes& bytes, std::size_t offset) {
     return static_cast<std::uint16_t>(bytes[offset] << 8 | bytes[offset + 1]);
 }

@@ -10,11 +10,6 @@ std::uint8_t ClockByte(std::uint8_t value, bool binary) {
     return binary ? value : Bcd(value);
 }
 
-void PutWord(Bytes& bytes, std::size_t offset, std::uint16_t word) {
-    bytes[offset] = static_cast<std::uint8_t>(word >> 8);
-    bytes[offset + 1] = static_cast<std::uint8_t>(word);
-}
-
 std::uint8_t ModelByte(const SimStatus& status, bool withPowerSaving) {
     return static_cast<std::uint8_t>(status.model << 4 | (status.distanceLongRange ? 0x08 : 0) |
                                      (status.autoDetectOff ? 0x04 : 0) |
@@ -22,6 +17,11 @@ std::uint8_t ModelByte(const SimStatus& status, bool withPowerSaving) {
 }
 
 } // namespace
+
+void PutWord(Bytes& bytes, std::size_t offset, std::uint16_t word) {
+    bytes[offset] = static_cast<std::uint8_t>(word >> 8);
+    bytes[offset + 1] = static_cast<std::uint8_t>(word);
+}
 
 Bytes BuildShortStatusBody(const SimStatus& status, std::uint8_t echoedCommand, std::uint8_t dataLength) {
     Bytes body(kShortStatusBytes, 0);

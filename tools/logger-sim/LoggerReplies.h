@@ -9,6 +9,9 @@
 // simulated logger answers with them, and tests build the bytes they feed the link with them.
 using Bytes = std::vector<std::uint8_t>;
 
+// Writes a 16-bit field high byte first at bytes[offset], as both dialects send their words.
+void PutWord(Bytes& bytes, std::size_t offset, std::uint16_t word);
+
 // What the external logger's status bodies report.
 struct SimStatus {
     std::uint8_t sequence = 0;
