@@ -136,9 +136,9 @@ bool CLoggerLink::ReadBlockBytes(int n, std::span<std::uint8_t> buffer, std::siz
         return false;
     }
     for (int i = 0; i < n; ++i) {
-        // A single test here: the block's own bytes decide, never bytes that haven't come yet.
-        if (n > 4 && !IsBuiltInState() && GetReceivedCount() > 4 && PeekByte(0) == 0xEB &&
-            PeekByte(1) == 0x90 && PeekByte(2) < 0x30 && PeekByte(4) < 9) {
+        // Only a header judged whole by the bytes already here: the block's own bytes decide, never
+        // bytes that haven't come yet.
+        if (n > 4 && GetReceivedCount() > 4 && IsGenuineHeaderAhead(n)) {
             SetParser(kExternalStart, 1);
             return false;
         }
