@@ -38,7 +38,7 @@ struct CalibrationValues {
     double offset = 0.0;
 };
 
-// The link's state that the conversions read; the link refreshes it with every status and run start.
+// The link's state that the conversions read, taken from the link and the settings at each conversion.
 struct ConversionEnvironment {
     std::uint8_t loggerModel = 9;
     bool builtInDialect = false;
