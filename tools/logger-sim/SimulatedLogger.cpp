@@ -52,9 +52,9 @@ std::string Hex(const Bytes& bytes) {
 
 CSimulatedLogger::CSimulatedLogger() = default;
 
-void CSimulatedLogger::Log(const std::string& line) const {
+void CSimulatedLogger::Log(const char* what, const Bytes& bytes) const {
     if (m_log) {
-        m_log(line);
+        m_log(std::string(what) + " " + Hex(bytes));
     }
 }
 
@@ -124,7 +124,7 @@ void CSimulatedLogger::Answer(const Bytes& command) {
     const bool external = command[0] == kExternalHead0;
     const bool identify =
         external ? command[2] == kExternalIdentify : command.size() >= 4 && command[3] == kBuiltInIdentify;
-    Log("received " + Hex(command));
+    Log("received", command);
     if (!identify) {
         AnswerFurtherCommand(command);
         return;
@@ -152,7 +152,7 @@ void CSimulatedLogger::Reply(const Bytes& reply) {
         m_delayed.emplace_back(m_pumps + m_replyDelayPumps, reply);
         return;
     }
-    Log("answered " + Hex(reply));
+    Log("answered", reply);
     m_pty.WriteToSlave(reply.data(), reply.size());
 }
 
@@ -169,6 +169,6 @@ void CSimulatedLogger::SendNoise(std::size_t count) {
             noise.push_back(byte);
         }
     }
-    Log("noise " + Hex(noise));
+    Log("noise", noise);
     m_pty.WriteToSlave(noise.data(), noise.size());
 }

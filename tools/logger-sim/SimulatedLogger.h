@@ -72,7 +72,8 @@ private:
     void Answer(const Bytes& command);
     void Reply(const Bytes& reply);
     void SendNoise(std::size_t count);
-    void Log(const std::string& line) const;
+    // "what" and the bytes in hexadecimal, to the log when one is set; nothing is formatted without.
+    void Log(const char* what, const Bytes& bytes) const;
     void AnswerFurtherCommand(const Bytes& command);
     void AnswerExternal(const Bytes& command);
     void AnswerBuiltIn(const Bytes& command);
