@@ -299,7 +299,7 @@ protected:
     virtual void ResetTransferFields();
 
     // The request queue as the parser and the search use it.
-    [[nodiscard]] int CurrentRequestCode() const;
+    [[nodiscard]] RequestCode CurrentRequestCode() const;
     // The on/off argument of the current request (auto-detect).
     [[nodiscard]] int CurrentRequestFlag() const;
     // The first attempt of a download: the receive watchdog and the transfer's flags start afresh.

@@ -99,8 +99,8 @@ void CLoggerLink::ProcessRequestQueue() {
     RunLinkOperation("Logger request queue", [&] { m_queue.Tick(m_busy != 0, *this); });
 }
 
-int CLoggerLink::CurrentRequestCode() const {
-    return static_cast<int>(m_queue.CurrentRequest().code);
+RequestCode CLoggerLink::CurrentRequestCode() const {
+    return m_queue.CurrentRequest().code;
 }
 
 int CLoggerLink::CurrentRequestFlag() const {

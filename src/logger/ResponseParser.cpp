@@ -28,11 +28,6 @@ constexpr std::uint8_t kKindTimingResultOrAnswered = 9;
 constexpr std::uint8_t kKindAnsweredToo = 10;
 constexpr std::uint8_t kKindAveraging = 12;
 
-// Request codes that the parser looks at.
-constexpr int kRequestIdentify = 0;
-constexpr int kRequestRun = 1;
-constexpr int kRequestStop = 5;
-
 } // namespace
 
 void CLoggerLink::SetParser(std::int16_t state, std::int16_t expected) {
@@ -270,7 +265,7 @@ void CLoggerLink::ActOnReplyKind(std::uint8_t kind, int dataLength) {
 void CLoggerLink::ActOnEcho() {
     m_fastRun = 0;
     bool endReported = false;
-    if (CurrentRequestCode() == kRequestStop) {
+    if (CurrentRequestCode() == RequestCode::Stop) {
         Host().OnExperimentEnded();
         MarkReply();
         Host().CloseIfExitRequested();
@@ -330,7 +325,7 @@ void CLoggerLink::ActOnEcho() {
         if (AskYesNo("Memory Full!\nDo you want to clear the Logger's memory?") == kAnswerYes) {
             QueueClearMemory();
             MarkReply();
-            if (CurrentRequestCode() == kRequestRun) {
+            if (CurrentRequestCode() == RequestCode::Run) {
                 QueueRun();
             }
             StartRequestQueue();
@@ -338,7 +333,9 @@ void CLoggerLink::ActOnEcho() {
         break;
     case 0xF0:
         m_connectionState = kExternalAnswered;
-        if (CurrentRequestCode() == kRequestIdentify) {
+        // The search's identify frames go outside the queue, whose current request stays code 0
+        // until the queue sends one.
+        if (CurrentRequestCode() == RequestCode::None) {
             MarkReply();
         }
         break;

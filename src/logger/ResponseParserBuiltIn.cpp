@@ -19,12 +19,6 @@ constexpr int kFrameHeaderBytes = 4; // 3D B7 LL type
 constexpr int kDownloadStartBytes = 2;
 constexpr std::uint64_t kRunEndPauseMs = 1000;
 
-constexpr int kRequestRun = 1;
-constexpr int kRequestSetup = 3;
-constexpr int kRequestLiveValues = 16;
-constexpr int kRequestManualSample = 19;
-constexpr int kRequestBuiltInAutoDetect = 20;
-
 } // namespace
 
 CLoggerLink::Step CLoggerLink::BuiltInHeaderByte(std::uint8_t wanted, std::int16_t next) {
@@ -60,12 +54,12 @@ CLoggerLink::Step CLoggerLink::ReadBuiltInTypeByte() {
             SetParser(state, static_cast<std::int16_t>(payload));
         }
     };
-    const int request = CurrentRequestCode();
+    const RequestCode request = CurrentRequestCode();
     switch (*type) {
     case kTypeRunStarted:
         m_status.m_sequence = -1;
         m_status.m_loggerClock = DateTimeNow();
-        if (request == kRequestRun) {
+        if (request == RequestCode::Run) {
             m_status.m_builtInRunning = 1;
             MarkReply();
         }
@@ -78,10 +72,10 @@ CLoggerLink::Step CLoggerLink::ReadBuiltInTypeByte() {
         m_parserPausedUntilMs = m_clock.NowMs() + kRunEndPauseMs;
         return Step::Return;
     case kTypeAcknowledged:
-        if (request == kRequestLiveValues || request == kRequestManualSample) {
+        if (request == RequestCode::GetLiveValues || request == RequestCode::ManualSample) {
             MarkReply();
         }
-        if (request == kRequestLiveValues) {
+        if (request == RequestCode::GetLiveValues) {
             m_liveAnswer = 1;
         }
         if (payload > 0) {
@@ -90,13 +84,13 @@ CLoggerLink::Step CLoggerLink::ReadBuiltInTypeByte() {
         break;
     case kTypeIdentification:
     case kTypeIdentificationToo:
-        if (request == kRequestSetup) {
+        if (request == RequestCode::Setup) {
             MarkReply();
         }
         waitForPayload(19);
         break;
     case kTypeIdentificationDetecting:
-        if (request == kRequestSetup) {
+        if (request == RequestCode::Setup) {
             MarkReply();
         }
         waitForPayload(23);
@@ -108,7 +102,7 @@ CLoggerLink::Step CLoggerLink::ReadBuiltInTypeByte() {
         waitForPayload(21);
         break;
     case kTypeAutoDetectAcknowledged:
-        if (request == kRequestBuiltInAutoDetect) {
+        if (request == RequestCode::SetBuiltInAutoDetect) {
             MarkReply();
             m_status.m_autoDetect = CurrentRequestFlag();
             if (m_status.m_autoDetect != 0 && Host().IsSetupSheetVisible()) {
