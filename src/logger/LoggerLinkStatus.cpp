@@ -13,8 +13,6 @@
 
 namespace {
 
-constexpr std::size_t kShortBody = 39;
-constexpr std::size_t kLongBody = 45;
 constexpr int kShortInputs = 6;
 // The temperature sensor whose readings the logger averages (6) while it is plugged in.
 constexpr std::uint8_t kAveragedTemperatureSensor = 15;
@@ -81,7 +79,7 @@ void SetClock(CDateTimeValue& clock, std::span<const std::uint8_t> body, std::si
 } // namespace
 
 void CLoggerLink::DecodeShortStatus(std::span<const std::uint8_t> body) {
-    if (body.size() < kShortBody) {
+    if (body.size() < kShortStatusBodyBytes) {
         DebugPrintf("Short status of %zu bytes ignored\n", body.size());
         return;
     }
@@ -119,7 +117,7 @@ void CLoggerLink::DecodeShortStatus(std::span<const std::uint8_t> body) {
 }
 
 void CLoggerLink::DecodeLongStatus(std::span<const std::uint8_t> body) {
-    if (body.size() < kLongBody) {
+    if (body.size() < kLongStatusBodyBytes) {
         DebugPrintf("Long status of %zu bytes ignored\n", body.size());
         return;
     }

@@ -6,8 +6,6 @@
 
 namespace {
 
-constexpr int kShortBodyBytes = 39;
-constexpr int kLongBodyBytes = 45;
 constexpr int kTextBlockBytes = 700;
 
 // Where the echoed command sits in a short and in a long status body.
@@ -119,9 +117,9 @@ CLoggerLink::Step CLoggerLink::ReadStatusByte() {
     m_status.LastStatusType = *byte;
     const int bodyKind = *byte >> 4;
     if (bodyKind == 0) {
-        SetParser(4, kShortBodyBytes);
+        SetParser(4, kShortStatusBodyBytes);
     } else if (bodyKind <= 3) {
-        SetParser(4, kLongBodyBytes);
+        SetParser(4, kLongStatusBodyBytes);
     } else {
         // No body length is defined for it; taking the next byte as a status body would hand the
         // decoders one byte where they read 39 or 45.
@@ -138,7 +136,7 @@ CLoggerLink::Step CLoggerLink::ReadStatusBody() {
         SetParser(kExternalStart, 1);
         return Step::Continue;
     }
-    const bool shortBody = body->size() == kShortBodyBytes;
+    const bool shortBody = body->size() == kShortStatusBodyBytes;
     // The length of what follows is the body's last byte. Choosing the byte by the decoded model
     // instead would read past a short body from a newer model and take the clock's minute from a
     // long body of an older one. Taken now, before the host hears of the status.

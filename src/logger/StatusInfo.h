@@ -8,6 +8,10 @@
 #include <cstdint>
 #include <optional>
 
+// The external logger's status bodies: the older models' short one and the long one, in bytes.
+inline constexpr int kShortStatusBodyBytes = 39;
+inline constexpr int kLongStatusBodyBytes = 45;
+
 // The most samples an external status reports; its decoder caps larger counts to this.
 inline constexpr std::int32_t kMaxReportedSamples = 50000;
 
