@@ -9,9 +9,6 @@ namespace {
 
 using Bytes = std::vector<std::uint8_t>;
 
-Bytes IdentifyEcho() {
-    return BuildExternalReply(0x12, BuildLongStatusBody(SimStatus{}, 0xF0, 0));
-}
 Bytes InfoBlockReply() {
     return BuildBuiltInReply(0x08, BuildInfoBlock(1, 20, 4095, 2047));
 }
@@ -43,7 +40,7 @@ const DialectCase kDialects[] = {
      19200,
      kExternalLines,
      9800,
-     IdentifyEcho(),
+     BuildIdentifyEcho(),
      {"OnLoggerStatus(1)"},
      {}},
     {"external_logger_model_15",
@@ -52,7 +49,7 @@ const DialectCase kDialects[] = {
      19200,
      kExternalLines,
      9800,
-     IdentifyEcho(),
+     BuildIdentifyEcho(),
      {"OnLoggerStatus(1)"},
      {}},
     {"built_in_logger",

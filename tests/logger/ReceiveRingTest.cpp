@@ -10,10 +10,6 @@ namespace {
 
 using Strings = std::vector<std::string>;
 
-Bytes IdentifyEcho() {
-    return BuildExternalReply(0x12, BuildLongStatusBody(SimStatus{}, 0xF0, 0));
-}
-
 class ReceiveRing : public testing::Test {
 protected:
     explicit ReceiveRing(std::optional<std::string> model = std::nullopt) : rig(std::move(model)) {
@@ -135,7 +131,7 @@ TEST_F(ReceiveRing, DuringAQuestionTheReceivePollOnlyFillsTheRingAndNothingIsLos
     // While the memory-full question is open the logger goes on sending: more than the ring holds,
     // ending with an identify echo.
     Bytes flood(CLoggerLink::kRingSize + 5000, 0x00);
-    const Bytes echo = IdentifyEcho();
+    const Bytes echo = BuildIdentifyEcho();
     flood.insert(flood.end(), echo.begin(), echo.end());
     std::vector<std::size_t> callsDuringQuestion;
     std::size_t callsAtQuestion = 0;

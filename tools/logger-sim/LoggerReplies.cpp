@@ -86,6 +86,10 @@ Bytes BuildExternalReply(std::uint8_t statusByte, const Bytes& body, const Bytes
     return reply;
 }
 
+Bytes BuildIdentifyEcho(const SimStatus& status) {
+    return BuildExternalReply(0x12, BuildLongStatusBody(status, 0xF0, 0));
+}
+
 Bytes BuildBuiltInReply(std::uint8_t type, const Bytes& payload) {
     constexpr std::uint8_t kTimingResultType = 0x11;
     const std::size_t length = type == kTimingResultType ? payload.size() : payload.size() + 4;

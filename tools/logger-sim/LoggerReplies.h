@@ -47,6 +47,10 @@ inline constexpr std::size_t kLongStatusBytes = 45;
 // what follows it.
 [[nodiscard]] Bytes BuildExternalReply(std::uint8_t statusByte, const Bytes& body, const Bytes& tail = {});
 
+// The external logger's answer to the identify frame EB 92 F0: a long status (body kind 1, reply
+// kind 2) echoing F0.
+[[nodiscard]] Bytes BuildIdentifyEcho(const SimStatus& status = {});
+
 // 3D B7, the length byte, the type byte and the payload. The length byte counts the whole frame,
 // except for the timing result (type 0x11), whose length byte counts its payload only.
 [[nodiscard]] Bytes BuildBuiltInReply(std::uint8_t type, const Bytes& payload);

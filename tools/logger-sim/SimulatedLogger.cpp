@@ -14,7 +14,6 @@ constexpr std::uint8_t kBuiltInHead0 = 0xBC;
 constexpr std::uint8_t kBuiltInHead1 = 0x9E;
 constexpr std::uint8_t kExternalIdentify = 0xF0;
 constexpr std::uint8_t kBuiltInIdentify = 0x08;
-constexpr std::uint8_t kAnsweredKindLongBody = 0x12;
 
 // Parameter bytes after EB 92 and the command byte. The set-up frame carries its used-input count,
 // eight sensor numbers and fourteen further bytes.
@@ -141,7 +140,7 @@ void CSimulatedLogger::Answer(const Bytes& command) {
     }
     SendNoise(m_noiseBefore);
     if (external) {
-        Reply(BuildExternalReply(kAnsweredKindLongBody, BuildLongStatusBody(m_status, kExternalIdentify, 0)));
+        Reply(BuildIdentifyEcho(m_status));
     } else {
         Reply(BuildBuiltInReply(kBuiltInInfoType, BuildInfoBlock(1, 20, 4095, 2047)));
     }
