@@ -2,8 +2,8 @@
 // nearest-point searches (the graph's cursors), each beside a plain std::minmax_element over the
 // same floats; and appending samples one at a time, beside a plain vector.
 
-#include "core/DataSeries.h"
-#include "core/MissingValue.h"
+#include "data/DataSeries.h"
+#include "format/MissingValue.h"
 
 #include <benchmark/benchmark.h>
 

@@ -1,4 +1,4 @@
-#include "core/NumberFormat.h"
+#include "format/NumberFormat.h"
 
 #include <benchmark/benchmark.h>
 

@@ -2,9 +2,9 @@
 // reading the same number of bytes raw through the same atomic file writer and file reader, so that
 // the difference is the cost of the format. Throughput counts the file's bytes.
 
-#include "core/DataNode.h"
-#include "core/DataSeries.h"
-#include "core/ProjectFile.h"
+#include "data/DataNode.h"
+#include "data/DataSeries.h"
+#include "files/ProjectFile.h"
 #include "platform/AtomicFile.h"
 #include "platform/FileBytes.h"
 

@@ -1,7 +1,7 @@
 // The calibration file's reader (CSensorCalibrationFile::Serialize) over any bytes.
 #include "FuzzCheck.h"
 
-#include "core/SensorCalibrationFile.h"
+#include "sensors/SensorCalibrationFile.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     CheckStore(

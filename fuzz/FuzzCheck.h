@@ -1,7 +1,7 @@
 #pragma once
 
-#include "core/ArchiveReader.h"
-#include "core/ArchiveWriter.h"
+#include "archive/ArchiveReader.h"
+#include "archive/ArchiveWriter.h"
 
 #include <cstdint>
 #include <cstdio>

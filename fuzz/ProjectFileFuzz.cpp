@@ -3,8 +3,8 @@
 // writer agree on every field and link that survives a read.
 #include "FuzzCheck.h"
 
-#include "core/DataNode.h"
-#include "core/ProjectFile.h"
+#include "data/DataNode.h"
+#include "files/ProjectFile.h"
 
 #include <utility>
 

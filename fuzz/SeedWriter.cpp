@@ -1,14 +1,14 @@
 // Writes the seed corpora of the fuzz targets: files as the program itself writes them, into
 // <folder>/<target>/. Usage: quarlint_fuzz_seeds <folder>
-#include "core/AppSettings.h"
-#include "core/ArchiveWriter.h"
-#include "core/DataNode.h"
-#include "core/DataSeries.h"
-#include "core/MissingValue.h"
-#include "core/ProjectFile.h"
-#include "core/SavedGraph.h"
-#include "core/SensorCalibrationFile.h"
-#include "core/SensorsDefinitionFile.h"
+#include "archive/ArchiveWriter.h"
+#include "data/DataNode.h"
+#include "data/DataSeries.h"
+#include "data/SavedGraph.h"
+#include "files/ProjectFile.h"
+#include "format/MissingValue.h"
+#include "sensors/SensorCalibrationFile.h"
+#include "sensors/SensorsDefinitionFile.h"
+#include "settings/AppSettings.h"
 
 #include <cstdio>
 #include <filesystem>

@@ -1,7 +1,7 @@
 // The settings file's reader (CAppSettings::SerializeSettings) over any bytes.
 #include "FuzzCheck.h"
 
-#include "core/AppSettings.h"
+#include "settings/AppSettings.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     CheckStore(

@@ -1,7 +1,7 @@
 // The user-defined sensors file's reader (CSensorsDefinitionFile::Serialize) over any bytes.
 #include "FuzzCheck.h"
 
-#include "core/SensorsDefinitionFile.h"
+#include "sensors/SensorsDefinitionFile.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     CheckStore(

@@ -37,5 +37,5 @@ ensure_comma_locale() {
 }
 
 QUARLINT_RUN_PACKAGES=(cmake ninja-build g++ qt6-base-dev libgl-dev)
-QUARLINT_TEST_PACKAGES=("${QUARLINT_RUN_PACKAGES[@]}" libgtest-dev libgmock-dev libbenchmark-dev clang
+QUARLINT_TEST_PACKAGES=("${QUARLINT_RUN_PACKAGES[@]}" python3 libgtest-dev libgmock-dev libbenchmark-dev clang
   libclang-rt-14-dev locales)

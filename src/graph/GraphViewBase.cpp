@@ -1,10 +1,10 @@
 #include "graph/GraphViewBase.h"
 
-#include "core/DataSeries.h"
-#include "core/DataSet.h"
-#include "core/SavedGraph.h"
-#include "core/TimeUnits.h"
-#include "core/Units.h"
+#include "data/DataSeries.h"
+#include "data/DataSet.h"
+#include "data/SavedGraph.h"
+#include "format/TimeUnits.h"
+#include "format/Units.h"
 #include "graph/PixelMapping.h"
 
 #include <algorithm>

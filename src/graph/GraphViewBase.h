@@ -1,7 +1,7 @@
 #pragma once
 
-#include "core/DataSetTracker.h"
-#include "core/PlotLine.h"
+#include "data/DataSetTracker.h"
+#include "data/PlotLine.h"
 #include "graph/GraphHost.h"
 #include "graph/PlotRect.h"
 #include "graph/RedrawReason.h"

@@ -1,9 +1,9 @@
 #pragma once
 
-#include "core/SensorTypeTable.h"
 #include "logger/Frame.h"
 #include "logger/LoggerRequest.h"
 #include "logger/RateRecord.h"
+#include "sensors/SensorTypeTable.h"
 
 #include <array>
 #include <cstddef>

@@ -1,8 +1,8 @@
 #include "logger/LoggerLink.h"
 
-#include "core/PlatformHelpers.h"
 #include "logger/BigEndian.h"
 #include "platform/DebugOutput.h"
+#include "platform/PlatformHelpers.h"
 
 #include <algorithm>
 #include <cstdlib>

@@ -1,6 +1,6 @@
 #include "logger/ConversionInputs.h"
 
-#include "core/AppSettings.h"
+#include "settings/AppSettings.h"
 
 ConversionPreferences ConversionPreferencesFrom(const CAppSettings& settings) {
     ConversionPreferences p;

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/MissingValue.h"
+#include "format/MissingValue.h"
 
 #include <cstdint>
 

@@ -1,8 +1,8 @@
 #include "logger/LoggerLink.h"
 
-#include "core/AppSettings.h"
-#include "core/PlatformHelpers.h"
 #include "platform/DebugOutput.h"
+#include "platform/PlatformHelpers.h"
+#include "settings/AppSettings.h"
 
 namespace {
 

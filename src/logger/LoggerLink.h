@@ -1,9 +1,6 @@
 #pragma once
 
-#include "core/SamplingRates.h"
-#include "core/SensorCalibrationFile.h"
-#include "core/SensorTypeTable.h"
-#include "core/SensorsDefinitionFile.h"
+#include "format/SamplingRates.h"
 #include "logger/ChannelInfo.h"
 #include "logger/LinkHost.h"
 #include "logger/LoggerPower.h"
@@ -19,6 +16,9 @@
 #include "platform/GpoDriver.h"
 #include "platform/UsbBridgeService.h"
 #include "platform/WallClock.h"
+#include "sensors/SensorCalibrationFile.h"
+#include "sensors/SensorTypeTable.h"
+#include "sensors/SensorsDefinitionFile.h"
 
 #include <array>
 #include <cstddef>

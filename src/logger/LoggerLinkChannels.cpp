@@ -1,8 +1,8 @@
 // The plots a run records and what each of them shows.
 #include "logger/LoggerLink.h"
 
-#include "core/AppSettings.h"
-#include "core/PlatformHelpers.h"
+#include "platform/PlatformHelpers.h"
+#include "settings/AppSettings.h"
 
 #include <algorithm>
 #include <optional>

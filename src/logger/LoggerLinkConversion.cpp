@@ -2,7 +2,7 @@
 // interval, and the user's preferences.
 #include "logger/LoggerLink.h"
 
-#include "core/AppSettings.h"
+#include "settings/AppSettings.h"
 
 #include <optional>
 

@@ -3,8 +3,8 @@
 #include "logger/LinkGuard.h"
 #include "logger/LoggerLink.h"
 
-#include "core/PlatformHelpers.h"
 #include "platform/DebugOutput.h"
+#include "platform/PlatformHelpers.h"
 
 namespace {
 

@@ -6,9 +6,9 @@
 #include "logger/LoggerLink.h"
 #include "logger/SetupEcho.h"
 
-#include "core/PlatformHelpers.h"
-#include "core/SamplingRates.h"
-#include "core/TextEncoding.h"
+#include "archive/TextEncoding.h"
+#include "format/SamplingRates.h"
+#include "platform/PlatformHelpers.h"
 
 void CLoggerLink::QueueRun() {
     m_queue.Append(MakeRequest(RequestCode::Run));

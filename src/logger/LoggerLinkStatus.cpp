@@ -3,11 +3,11 @@
 // logger's model.
 #include "logger/LoggerLink.h"
 
-#include "core/SensorTypeTable.h"
 #include "logger/BigEndian.h"
 #include "logger/ExternalFrames.h"
 #include "logger/SensorTables.h"
 #include "platform/DebugOutput.h"
+#include "sensors/SensorTypeTable.h"
 
 #include <algorithm>
 

@@ -1,6 +1,6 @@
 #include "logger/LoggerRequest.h"
 
-#include "core/SamplingRates.h"
+#include "format/SamplingRates.h"
 
 #include <algorithm>
 

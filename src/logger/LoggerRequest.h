@@ -1,7 +1,7 @@
 #pragma once
 
-#include "core/ExperimentSetup.h"
-#include "core/LoggerKind.h"
+#include "format/LoggerKind.h"
+#include "settings/ExperimentSetup.h"
 
 #include <array>
 #include <cstdint>

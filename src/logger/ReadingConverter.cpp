@@ -1,6 +1,6 @@
 #include "logger/ReadingConverter.h"
 
-#include "core/Units.h"
+#include "format/Units.h"
 
 #include <cmath>
 #include <cstddef>

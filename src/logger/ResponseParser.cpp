@@ -1,8 +1,8 @@
 #include "logger/LinkGuard.h"
 #include "logger/LoggerLink.h"
 
-#include "core/PlatformHelpers.h"
-#include "core/SamplingRates.h"
+#include "format/SamplingRates.h"
+#include "platform/PlatformHelpers.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/SensorType.h"
+#include "sensors/SensorType.h"
 
 #include <array>
 #include <cstddef>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/SensorTypeTable.h"
+#include "sensors/SensorTypeTable.h"
 
 #include <array>
 #include <cstddef>

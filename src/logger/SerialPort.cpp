@@ -1,7 +1,7 @@
 #include "logger/SerialPort.h"
 
-#include "core/AppSettings.h"
 #include "platform/SerialPortDiscovery.h"
+#include "settings/AppSettings.h"
 
 #include <algorithm>
 #include <cerrno>

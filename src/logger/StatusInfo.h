@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/DateTimeValue.h"
+#include "format/DateTimeValue.h"
 
 #include <algorithm>
 #include <array>

@@ -1,8 +1,8 @@
 #include "graph/GraphViewBase.h"
 
-#include "core/DataSeries.h"
-#include "core/DataSetTracker.h"
-#include "core/SavedGraph.h"
+#include "data/DataSeries.h"
+#include "data/DataSetTracker.h"
+#include "data/SavedGraph.h"
 #include "support/FakeGraphHost.h"
 #include "support/TestGraphView.h"
 

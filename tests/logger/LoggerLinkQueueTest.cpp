@@ -11,7 +11,7 @@
 #include "support/ScopedEnv.h"
 #include "support/TimerLoop.h"
 
-#include "core/PlatformHelpers.h"
+#include "platform/PlatformHelpers.h"
 
 #include <gtest/gtest.h>
 

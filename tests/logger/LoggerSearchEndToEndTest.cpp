@@ -1,7 +1,7 @@
 // The real link on a real serial port (a pseudo-terminal) with the simulated logger on the other
 // end. Time is the fake clock's; the test steps timers 2 and 5 and the simulator in turn.
 #include "SimulatedLogger.h"
-#include "core/LinkTimerWork.h"
+#include "document/LinkTimerWork.h"
 #include "support/CaseName.h"
 #include "support/FakeClock.h"
 #include "support/FakeLinkHost.h"

@@ -3,7 +3,7 @@
 // to the line the simulator takes in what was written before the clock moves on.
 #include "SimulatedLogger.h"
 
-#include "core/LinkTimerWork.h"
+#include "document/LinkTimerWork.h"
 #include "logger/LoggerLink.h"
 #include "support/CaseName.h"
 #include "support/FakeClock.h"
@@ -15,7 +15,7 @@
 #include "support/TempDir.h"
 #include "support/TimerLoop.h"
 
-#include "core/PlatformHelpers.h"
+#include "platform/PlatformHelpers.h"
 
 #include <gtest/gtest.h>
 

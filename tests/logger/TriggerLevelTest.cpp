@@ -1,7 +1,7 @@
 #include "logger/TriggerLevel.h"
 
-#include "core/SensorTypeTable.h"
 #include "logger/BuiltInFrames.h"
+#include "sensors/SensorTypeTable.h"
 
 #include <gtest/gtest.h>
 

@@ -1,13 +1,13 @@
 #pragma once
 
-#include "core/AppSettings.h"
-#include "core/MainFrameBase.h"
-#include "core/ProjectFileSaver.h"
-#include "core/QuarlintDoc.h"
-#include "core/QuarlintViewBase.h"
+#include "document/MainFrameBase.h"
+#include "document/QuarlintDoc.h"
+#include "document/QuarlintViewBase.h"
+#include "files/ProjectFileSaver.h"
 #include "platform/PowerNotifications.h"
 #include "platform/UsbBridgeService.h"
 #include "sensors/SensorDialogs.h"
+#include "settings/AppSettings.h"
 #include "support/FakeClock.h"
 #include "support/FakeDataMapView.h"
 #include "support/FakeTableView.h"

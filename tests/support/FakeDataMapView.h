@@ -1,6 +1,6 @@
 #pragma once
 
-#include "views/DataMapView.h"
+#include "data/DataMapView.h"
 
 #include <string>
 #include <vector>

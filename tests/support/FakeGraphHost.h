@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/DataSetTracker.h"
+#include "data/DataSetTracker.h"
 #include "graph/GraphHost.h"
 
 #include <functional>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/LinkTimerWork.h"
+#include "document/LinkTimerWork.h"
 #include "logger/LoggerLink.h"
 #include "support/FakeClock.h"
 #include "support/FakeLinkHost.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/DataSeries.h"
+#include "data/DataSeries.h"
 
 #include <memory>
 #include <utility>

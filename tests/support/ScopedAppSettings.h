@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/AppSettings.h"
+#include "settings/AppSettings.h"
 
 #include <string>
 

@@ -1,6 +1,6 @@
 #include "platform/ui/QtPromptHandler.h"
 
-#include "core/ui/UiHelpers.h"
+#include "platform/ui/UiHelpers.h"
 
 #include <QMessageBox>
 

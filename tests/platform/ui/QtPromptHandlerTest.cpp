@@ -1,4 +1,4 @@
-#include "core/PlatformHelpers.h"
+#include "platform/PlatformHelpers.h"
 #include "platform/ui/QtPromptHandler.h"
 
 #include <QAbstractButton>

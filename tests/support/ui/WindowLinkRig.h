@@ -1,8 +1,8 @@
 #pragma once
 
 #include "SimulatedLogger.h"
-#include "core/ui/LinkTimers.h"
-#include "core/ui/MainFrame.h"
+#include "app/LinkTimers.h"
+#include "app/MainFrame.h"
 #include "platform/Clock.h"
 #include "platform/GpoDriver.h"
 #include "support/ScopedAppSettings.h"

@@ -1,7 +1,0 @@
-#include "core/LoggerKind.h"
-
-#include "core/PlatformHelpers.h"
-
-LoggerKind CurrentLoggerKind() {
-    return IsOnHandheld() ? LoggerKind::BuiltIn : LoggerKind::External;
-}

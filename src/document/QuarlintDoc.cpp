@@ -1,0 +1,272 @@
+#include "document/QuarlintDoc.h"
+
+#include "document/MainFrameBase.h"
+#include "document/QuarlintViewBase.h"
+#include "platform/Clock.h"
+#include "platform/DebugOutput.h"
+#include "platform/GpoDriver.h"
+#include "platform/PlatformHelpers.h"
+#include "platform/PowerNotifications.h"
+#include "platform/UsbBridgeService.h"
+#include "sensors/SensorDialogs.h"
+#include "settings/AppSettings.h"
+
+namespace {
+
+// The logger needs this long after its power comes on before it answers a search.
+constexpr std::uint64_t kPowerUpWaitMs = 3000;
+// Between the output-line changes of the built-in logger's power-on, and after power-off.
+constexpr std::uint64_t kLinePauseMs = 100;
+
+CSensorDialogs& WidgetlessSensorDialogs() {
+    static CSensorDialogs dialogs;
+    return dialogs;
+}
+
+CMainFrameBase& WindowlessFrame() {
+    static CMainFrameBase frame;
+    return frame;
+}
+
+DocumentServices WithDefaults(DocumentServices services, IGpoDriver* ownGpo) {
+    if (services.clock == nullptr) {
+        services.clock = &SystemClock();
+    }
+    if (services.settings == nullptr) {
+        services.settings = &AppSettings();
+    }
+    if (services.gpo == nullptr) {
+        services.gpo = ownGpo;
+    }
+    if (services.bridge == nullptr) {
+        services.bridge = &SystemUsbBridgeService();
+    }
+    if (services.sensorDialogs == nullptr) {
+        services.sensorDialogs = &WidgetlessSensorDialogs();
+    }
+    if (services.frame == nullptr) {
+        services.frame = &WindowlessFrame();
+    }
+    if (!services.port) {
+        services.port = std::make_unique<CSerialPort>();
+    }
+    return services;
+}
+
+} // namespace
+
+CQuarlintDoc::CQuarlintDoc(DocumentServices services)
+    : m_ownGpo(services.gpo == nullptr ? std::make_unique<CGpoStandIn>() : nullptr),
+      m_services(WithDefaults(std::move(services), m_ownGpo.get())),
+      m_session(*m_services.clock, *m_services.gpo, std::move(m_services.port)),
+      m_registry(m_services.settings->m_colors, [this] { return m_bPreview != 0; }) {
+    m_session.SetBridgeService(*m_services.bridge);
+    m_destroyedSets =
+        m_registry.GetTracker()->Subscribe([this](const CDataSet& gone) { DataSetDestroyed(gone); });
+    m_tableLayout.WatchDeletions(*m_registry.GetTracker());
+    if (m_services.power != nullptr) {
+        m_services.power->Start([this] { OnPowerResume(); });
+    }
+}
+
+CQuarlintDoc::~CQuarlintDoc() {
+    if (!m_bClosed) {
+        // Nobody ran Close (a test, or an end without an event loop): the settings and the power
+        // still go as at every end, only without the pause, which has nothing left to protect.
+        Close();
+    }
+    m_sequence.reset();
+    DeleteData();
+    // The link's own teardown follows with the members: first no more power notifications, then
+    // the port closes and the bridge service gets the line back.
+    if (m_services.power != nullptr) {
+        m_services.power->Stop();
+    }
+}
+
+void CQuarlintDoc::SetView(CQuarlintViewBase* view) {
+    m_pView = view;
+    m_registry.SetDataMap(view != nullptr ? view->m_pDataMap : nullptr);
+}
+
+void CQuarlintDoc::DropSequence() {
+    if (m_sequence) {
+        // The sequence may be running the step that got here: it stays alive until the next one is
+        // dropped, and runs no further step.
+        m_sequence->Stop();
+        m_droppedSequence = std::move(m_sequence);
+    }
+}
+
+CTimedSequence& CQuarlintDoc::NewSequence() {
+    DropSequence();
+    m_sequence = std::make_unique<CTimedSequence>(*m_services.clock);
+    m_sequence->SetWakeRequest(m_services.wake);
+    return *m_sequence;
+}
+
+bool CQuarlintDoc::OnNewDocument(std::function<void()> onReady) {
+    if (m_bResetStarted) {
+        return true;
+    }
+    m_bResetStarted = true;
+    m_onReady = std::move(onReady);
+    ResetExperiment();
+    return true;
+}
+
+void CQuarlintDoc::PollTimedSteps() {
+    if (m_sequence) {
+        m_sequence->Poll();
+    }
+}
+
+void CQuarlintDoc::ResetExperiment() {
+    bool bridgeSettles = false;
+    if (m_services.bridge->IsActive()) {
+        m_session.SetBridgeWasActive();
+        bridgeSettles = m_services.bridge->Notify(false);
+    }
+    m_services.frame->BeginWaitCursor();
+    m_bWaitCursorShown = true;
+
+    CLoggerPower& power = m_session.Power();
+    CTimedSequence& reset = NewSequence();
+    if (bridgeSettles) {
+        reset.Pause(kBridgeSettleMs);
+    }
+    if (IsOnHandheld()) {
+        reset
+            .Then([&power] {
+                power.SetLoggerPower(0);
+                power.SetGpoLine8(1);
+                power.SetGpoLine9(0);
+            })
+            .Pause(kLinePauseMs)
+            .Then([&power] { power.SetLoggerPower(1); })
+            .Pause(kLinePauseMs)
+            .Then([&power] { power.SetGpoLine8(0); });
+    } else {
+        reset.Then([&power] { power.SetLoggerPower(1); });
+    }
+    reset.Pause(kPowerUpWaitMs).Then([this] { FinishReset(); });
+    reset.Start();
+}
+
+void CQuarlintDoc::FinishReset() {
+    m_session.SetDocument(*this);
+    m_bOperationPending = 0;
+    m_bSearchStarted = 0;
+    m_bRunning = 0;
+    m_bDataChanged = 0;
+    m_globals.closeAllowed = true;
+    m_pCurrentRun = nullptr;
+    m_fileName.clear();
+    m_projectWord = 0;
+    m_livePollTicks = 0;
+    m_bPreview = 0;
+
+    for (int i = 0; i < kInputs; ++i) {
+        auto channel = std::make_unique<CDataSet>();
+        channel->SetArrays(nullptr, MakeFloatArray());
+        m_channelPlots[i] = CPlotLine(channel.get());
+        m_channelLines[i].m_pDataSet = channel.get();
+        m_channelSets[i] = std::move(channel);
+    }
+    m_bRunRequested = 0;
+
+    m_pDataRoot = std::make_unique<CDataNode>();
+    m_pDerivedFolder = std::make_unique<CDataSet>();
+    m_pSetupSheet = m_services.sensorDialogs->MakeSetupSheet("Setup", 0);
+    m_pSetupSheet->m_pDocument = this;
+
+    m_pGraphsFolder.reset();
+    m_pEditedFolder = nullptr;
+    m_pManualFitFolder = nullptr;
+    m_bFormatSheetOpen = 0;
+    m_bCommandsEnabled = 1;
+    m_stopPresses = 0;
+    m_bManualXAxis = 0;
+    m_bSetupShown = 0;
+    m_bAskingManualX = 0;
+    m_bProgressOpen = 0;
+    m_services.frame->EndWaitCursor();
+    m_bWaitCursorShown = false;
+
+    if (const auto loaded = m_services.settings->LoadSettings(); !loaded) {
+        DebugPrintf("Can't load the settings: %s\n", loaded.error().c_str());
+    }
+    ResetChannelLines(0);
+
+    m_bReady = true;
+    if (m_onReady) {
+        m_onReady();
+    }
+}
+
+void CQuarlintDoc::Close(std::function<void()> onClosed) {
+    if (m_bClosed) {
+        return;
+    }
+    m_bClosed = true;
+    // A reset still under way is dropped: its data would be deleted at once. The settings were not
+    // read yet then, so writing them would put the defaults over the user's file.
+    DropSequence();
+    if (m_bWaitCursorShown) {
+        m_services.frame->EndWaitCursor();
+        m_bWaitCursorShown = false;
+    }
+    if (m_bReady) {
+        if (const auto saved = m_services.settings->SaveSettings(); !saved) {
+            DebugPrintf("Can't save the settings: %s\n", saved.error().c_str());
+        }
+    }
+    m_session.Power().SetLoggerPower(0);
+    CTimedSequence& teardown = NewSequence();
+    teardown.Pause(kLinePauseMs).Then([onClosed = std::move(onClosed)] {
+        if (onClosed) {
+            onClosed();
+        }
+    });
+    teardown.Start();
+}
+
+void CQuarlintDoc::DeleteData() {
+    m_pSetupSheet.reset();
+    m_pCurrentRun = nullptr;
+    m_pEditedFolder = nullptr;
+    m_pManualFitFolder = nullptr;
+    m_pDataRoot.reset();
+    m_pGraphsFolder.reset();
+    m_pDerivedFolder.reset();
+    for (auto& line : m_channelLines) {
+        line.m_pDataSet = nullptr;
+    }
+    for (auto& plot : m_channelPlots) {
+        plot = CPlotLine();
+    }
+    for (auto& channel : m_channelSets) {
+        channel.reset();
+    }
+}
+
+void CQuarlintDoc::OnPowerResume() {
+    // A file that can't be read leaves the settings in memory as they were, and their saved set-up
+    // is still the one the logger must get again after the suspend.
+    if (const auto loaded = m_services.settings->LoadSettings(); !loaded) {
+        DebugPrintf("Can't load the settings: %s\n", loaded.error().c_str());
+    }
+    m_setup = m_services.settings->m_savedSetup;
+}
+
+void CQuarlintDoc::SetStatusText(const std::string& text) {
+    m_services.frame->SetStatusText(0, text);
+}
+
+void CQuarlintDoc::BeginWaitCursor() {
+    m_services.frame->BeginWaitCursor();
+}
+
+void CQuarlintDoc::EndWaitCursor() {
+    m_services.frame->EndWaitCursor();
+}

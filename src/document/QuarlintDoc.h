@@ -1,0 +1,285 @@
+#pragma once
+
+#include "data/DataNode.h"
+#include "data/DataSeries.h"
+#include "data/DataSet.h"
+#include "data/DataSetRegistry.h"
+#include "data/PlotLine.h"
+#include "data/PlotLineInfo.h"
+#include "data/TableLayout.h"
+#include "graph/GraphHost.h"
+#include "logger/LinkHost.h"
+#include "logger/LoggerLink.h"
+#include "platform/GpoDriver.h"
+#include "platform/TimedSequence.h"
+#include "sensors/DownloadProgressBase.h"
+#include "sensors/SetupDialogBase.h"
+#include "settings/ExperimentSetup.h"
+
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+
+class CAppSettings;
+class CGraphViewBase;
+class CMainFrameBase;
+class CSavedGraph;
+class CQuarlintViewBase;
+class CSensorDialogs;
+class IClock;
+class IDataMapView;
+class IPowerNotifications;
+class ITableView;
+class IVideoView;
+class IProjectFileSaver;
+class IUsbBridgeService;
+
+// What the document is built with. Every service is owned by the caller and must outlive the
+// document. Null members take the application's own (the steady clock, the program's settings, a
+// GPO stand-in of the document's own, the absent bridge service, no power notifications, widgetless
+// sensor dialogs, a windowless frame, a serial port of the platform).
+struct DocumentServices {
+    const IClock* clock = nullptr;
+    CAppSettings* settings = nullptr;
+    IGpoDriver* gpo = nullptr;
+    IUsbBridgeService* bridge = nullptr;
+    IPowerNotifications* power = nullptr;
+    CSensorDialogs* sensorDialogs = nullptr;
+    CMainFrameBase* frame = nullptr;
+    IProjectFileSaver* projectFile = nullptr; // the save of the save questions; none fails every save
+    std::unique_ptr<CSerialPort> port;        // taken over by the logger link
+    // Handed to the reset's and the teardown's timed sequences: asks the event loop to call
+    // PollTimedSteps after the given milliseconds. Without one, the owner polls.
+    CTimedSequence::WakeRequest wake;
+};
+
+// The state that the program keeps beside the document and that its parts share: the low-memory
+// mark, the progress window, the exit and close flags, the logger model of the last sensor-table
+// refresh and whether a shown data series carries annotations. One set per document, so that
+// several documents can live side by side in tests.
+struct DocumentGlobals {
+    bool lowMemory = false; // a start was refused for memory; cleared by a clear with memory to spare
+    std::unique_ptr<CDownloadProgressBase> progressDialog; // the download progress window, or none
+    bool exitRequested = false;                            // Exit was asked for while a run was on
+    bool closeAllowed = true; // the main window may close now; false from a run's start to its end
+    std::uint16_t lastLoggerModel = 0;
+    bool annotationsExist = false;
+};
+
+// The one document of the application: the hub through which every command, logger event and view
+// reaches the experiment data. It owns the data tree, the computed-data and "Graphs" folders, the
+// eight channel data sets, the line settings of the X axis and the inputs, and the modeless Setup
+// sheet. Everything runs on the UI thread.
+//
+// Life: construction builds the members; OnNewDocument runs the experiment reset once. The reset
+// powers the logger up and waits for it as a timed sequence (the window keeps running); the data
+// members exist once IsReady() is true. Close runs the teardown's power-off and pause; destruction
+// then deletes the data.
+class CQuarlintDoc : public ILinkHost, public IGraphHost {
+public:
+    static constexpr int kInputs = 8;
+    static constexpr std::int32_t kMaxRunSeries = 100;
+
+    explicit CQuarlintDoc(DocumentServices services = {});
+    ~CQuarlintDoc() override;
+    CQuarlintDoc(const CQuarlintDoc&) = delete;
+    CQuarlintDoc& operator=(const CQuarlintDoc&) = delete;
+
+    // --- Life -----------------------------------------------------------------------------------
+    // The main view, once it exists (not owned).
+    // The data map's pane becomes the registry's.
+    void SetView(CQuarlintViewBase* view);
+    [[nodiscard]] CQuarlintViewBase* GetView() const { return m_pView; }
+    // Starts the experiment reset, then reads the settings file and resets the line settings;
+    // onReady is called once all of it has run. Returns true. A second call does nothing.
+    bool OnNewDocument(std::function<void()> onReady = {});
+    [[nodiscard]] bool IsReady() const { return m_bReady; }
+    // Runs the steps of the reset or the teardown whose pause has run out.
+    void PollTimedSteps();
+    // The teardown's first part: writes the settings file, switches the logger's power off and,
+    // 100 ms later, calls onClosed. The rest (deleting the data, ending the link) is the destructor's.
+    void Close(std::function<void()> onClosed = {});
+
+    // The class library's modified flag; nothing in the save questions reads it (they read
+    // m_bDataChanged).
+    [[nodiscard]] bool IsModified() const { return m_bModified; }
+    void SetModifiedFlag(bool modified = true) { m_bModified = modified; }
+
+    [[nodiscard]] DocumentGlobals& Globals() { return m_globals; }
+    [[nodiscard]] CAppSettings& Settings() { return *m_services.settings; }
+    [[nodiscard]] CMainFrameBase& Frame() { return *m_services.frame; }
+    [[nodiscard]] CSensorDialogs& SensorDialogs() { return *m_services.sensorDialogs; }
+
+    // The save that the save questions use (not owned; null: none, so every save fails).
+    void SetProjectFileSaver(IProjectFileSaver* saver) { m_services.projectFile = saver; }
+
+    // --- Data factories, current run, clear and delete -----------------------------------------
+    // A new folder whose parent is the root; the caller puts it where it belongs.
+    [[nodiscard]] std::unique_ptr<CDataSet> CreateFolder(std::string name);
+    // The name for a new run folder: "Exp. " and the logger's experiment index + 1.
+    [[nodiscard]] std::string CreateRunName() const;
+    // A new data series in params.folder (which takes it over and must not be null), listed in the
+    // registry and shown in the data map under its folder unless in preview. Its sensor range comes
+    // from the sensor number and quantity (params.rangeMin and rangeMax are not read): 9999999 to
+    // -9999999 for sensor 255; else 0.15 times the display range of the quantity (the first one for
+    // a quantity below 0), the quantity's range divided by UnitFactor(0, unit prefix). Null when
+    // there is no folder.
+    CDataSeries* CreateDataSet(DataSeriesParams params, std::int16_t quantity);
+    // Makes run the current run folder (none: no run); a change resets the graph's X range and
+    // autoscales it.
+    void SetCurrentRun(CDataSet* run);
+    [[nodiscard]] CDataSet* GetCurrentRun() const override { return m_pCurrentRun; }
+    [[nodiscard]] bool IsPreview() const override { return m_bPreview != 0; }
+    // "Files > Clear All": deletes every folder, series and saved graph, empties the views and
+    // forgets the file name. With askSave and changed data, asks whether to save first; Cancel or a
+    // failed save keeps everything. False, with nothing changed, when the data was kept or a run is on.
+    bool ClearData(bool askSave);
+    // Deletes a folder or data series with everything under it. Nothing for null or a protected
+    // node; refused with a warning while a saved graph shows the set or a series in it. With askSave and
+    // changed data, asks whether to save first; Cancel or a failed save keeps it. Every pointer to a deleted
+    // node is dropped (the registry's tracker tells the panes).
+    void DeleteDataSet(CDataSet* set, bool askSave);
+    // Deletes the preview run folders with their series.
+    void DeletePreviewRuns();
+    // The protected "Manual curve fit" folder, a child of the root.
+    void CreateManualFitFolder();
+    // Files a saved graph (taken over) in the "Graphs" folder, which is made when missing; during a
+    // preview it is dropped.
+    void AddSavedGraph(std::unique_ptr<CSavedGraph> graph);
+    // Shows a saved graph on the graph and in the table (at most its first eight lines), or with
+    // null hides the saved graph that is shown.
+    void ShowSavedGraph(CSavedGraph* graph);
+    // The display settings of the X axis and the inputs as after a start (bank 0 is the only one).
+    void ResetChannelLines(int bank);
+    // The X axis's time unit from the rate of a data set's recording; the X-axis title follows.
+    void UpdateTimeUnitFromRun(const CDataSet& run);
+    // The line that meter i shows: channel plot i when no run is on, else the graph's plot i.
+    [[nodiscard]] CPlotLine GetMeterLine(int i) const;
+    // The plot lists of the main view.
+    void FillGraphPlotList() override;
+    void FillPlotLists(bool sensorsWanted);
+    void ApplyPlotListSelection();
+    void SelectPlotInList(const CDataSet* set);
+    void SelectPlotInListByIndex(std::int32_t i);
+    // The label of a data series in the plot lists: "<parent>-<name> (<prefix><unit>)".
+    [[nodiscard]] std::string PlotListLabel(const CDataSet& series) const;
+    // The label of a logger input: its sensor's first quantity, "<name> (<prefix><unit>)".
+    [[nodiscard]] std::string InputPlotListLabel(int input) const;
+
+    // A resume notification, on the UI thread: reads the settings file again and takes its saved
+    // set-up as the set-up to send.
+    void OnPowerResume();
+
+    // --- What the link asks of the document ---
+    void SetStatusText(const std::string& text) override;
+    void BeginWaitCursor() override;
+    void EndWaitCursor() override;
+    [[nodiscard]] bool IsRunning() const override { return m_bRunning != 0; }
+
+    // --- What the graph asks of the document ---
+    [[nodiscard]] std::int32_t GetGraphChangeLevel() const override { return m_graphChangeLevel; }
+    void SetGraphChangeLevel(std::int32_t level) override { m_graphChangeLevel = level; }
+    [[nodiscard]] std::uint8_t GetLastRunKind() const override { return m_lastRunKind; }
+    [[nodiscard]] bool IsLoggerConnected() const override { return m_session.IsConnected(); }
+    [[nodiscard]] std::int16_t GetLoggerRateCode() const override { return m_session.GetRateCode(); }
+    [[nodiscard]] std::string GetXLineTimeTitle() const override { return m_xLine.m_caption; }
+    [[nodiscard]] std::int16_t GetXLineTimeUnit() const override { return m_xLine.m_displayPrefix; }
+    void SetXAxisTitle(const std::string& title) override { m_xAxisTitle = title; }
+    void SetDataItemImage(const CDataSet& set, std::int32_t image) override;
+    void EnableSmoothingCommands() override;
+    void SetAnnotationsExist(bool exist) override { m_globals.annotationsExist = exist; }
+    void RefreshViewsIfDue() override {}
+    [[nodiscard]] CDataSetTracker& GetDataSetTracker() override { return *m_registry.GetTracker(); }
+
+    // The panes through the main view; null until they exist.
+    [[nodiscard]] CGraphViewBase* Graph() const;
+    [[nodiscard]] IDataMapView* DataMap() const;
+    [[nodiscard]] ITableView* Table() const;
+    [[nodiscard]] IVideoView* Video() const;
+
+private:
+    // Built first and destroyed last: the link holds a reference to the GPO driver.
+    std::unique_ptr<CGpoStandIn> m_ownGpo;
+    DocumentServices m_services;
+
+public:
+    // --- Members, in the order the program declares them ----------------------------------------
+    CQuarlintViewBase* m_pView = nullptr;
+    CLoggerLink m_session;
+    CDataSetRegistry m_registry;
+    std::unique_ptr<CDataNode> m_pDataRoot;
+    std::unique_ptr<CDataSet> m_pDerivedFolder;
+    std::unique_ptr<CDataSet> m_pGraphsFolder; // parent is the root, but not among its children
+    CDataSet* m_pEditedFolder = nullptr;       // a child of the root
+    CDataSet* m_pManualFitFolder = nullptr;    // a child of the root
+    std::unique_ptr<SetupDialogBase> m_pSetupSheet;
+    std::int32_t m_bRefreshDue = 0;
+    std::int32_t m_bSearchStarted = 0;
+    std::int32_t m_bOperationPending = 0;
+    std::int16_t m_operationTicks = 0;
+    std::int16_t m_pendingOperation = 0;
+    std::int32_t m_bStatusAnswered = 0;
+    std::int32_t m_bDataChanged = 0;
+    std::int32_t m_bClearMemory = 0;
+    ExperimentSetup m_setup{};
+    std::array<std::int32_t, 4> m_controlLevels{-1, -1, -1, -1};
+    std::int32_t m_bStatusRequested = 0;
+    std::int32_t m_bRunning = 0;
+    std::int32_t m_bProgressOpen = 0;
+    CTableLayout m_tableLayout;
+    std::string m_fileName;
+    std::string m_fileFolder;
+    std::array<CDataSeries*, kMaxRunSeries> m_runSeries{};
+    std::int16_t m_runSeriesCount = 0;
+    CPlotLineInfo m_xLine;
+    std::array<CPlotLineInfo, kInputs> m_channelLines;
+    std::int16_t m_channelLineCount = 0;
+    CDataSet* m_pCurrentRun = nullptr;
+    std::uint32_t m_projectWord = 0;
+    std::int32_t m_livePollTicks = 0;
+    std::int32_t m_bRunRequested = 0;
+    std::int32_t m_bPreview = 0;
+    std::int32_t m_savedSamplesIndex = 0;
+    std::int32_t m_bSetupShown = 0;
+    std::int32_t m_graphChangeLevel = 0;
+    std::int32_t m_bFormatSheetOpen = 0;
+    std::int32_t m_bCommandsEnabled = 0;
+    std::uint8_t m_lastRunKind = 0;
+    std::array<CPlotLine, kInputs> m_channelPlots;
+    std::array<std::unique_ptr<CDataSet>, kInputs> m_channelSets;
+    std::string m_videoFile;
+    std::int32_t m_bManualXAxis = 0;
+    std::string m_manualXName;
+    std::string m_manualXUnit;
+    CDataSeries* m_pManualXSet = nullptr;
+    std::int32_t m_bAskingManualX = 0;
+    std::int32_t m_stopPresses = 0;
+    std::string m_xAxisTitle; // built by the graph from the X data series or the time title
+
+private:
+    void ResetExperiment();
+    void FinishReset();
+    void DeleteData();
+    // Asks "Data has changed. Do you want to save the changes?" when the data changed: true to go
+    // on (No, or Yes and a save that worked), false to keep the data (Cancel, or a failed save).
+    [[nodiscard]] bool AgreeToLoseChanges();
+    void EnsureGraphsFolder();
+    // Whether a saved graph shows the node or a series under it.
+    [[nodiscard]] bool IsShownInSavedGraph(const CDataNode& node) const;
+    void DataSetDestroyed(const CDataSet& gone);
+    [[nodiscard]] CTimedSequence& NewSequence();
+    void DropSequence();
+
+    DocumentGlobals m_globals;
+    std::unique_ptr<CTimedSequence> m_sequence; // the reset's, then the teardown's
+    std::unique_ptr<CTimedSequence> m_droppedSequence;
+    std::function<void()> m_onReady;
+    bool m_bModified = false;
+    bool m_bReady = false;
+    bool m_bWaitCursorShown = false;
+    bool m_bResetStarted = false;
+    bool m_bClosed = false;
+    CDataSetTracker::Subscription m_destroyedSets;
+};
