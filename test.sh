@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Builds the test configuration with AddressSanitizer and UndefinedBehaviorSanitizer and runs every
-# test with CTest. Exits non-zero when a test fails.
+# test with CTest, one entry per GoogleTest suite; arguments go to CTest, so `./test.sh -R pattern`
+# runs the suites whose names match. Exits non-zero when a test fails.
 set -euo pipefail
 cd "$(dirname "$0")"
 source tools/ensure-packages.sh
