@@ -1,8 +1,6 @@
 #include "document/LinkTimerWork.h"
 
-#include "platform/PlatformHelpers.h"
-
-void RunResetTimer(CLoggerLink& link) {
+void RunResetAndSearchTimer(CLoggerLink& link) {
     link.ResetTick();
     if (link.IsDetecting()) {
         link.ConnectionTick();
@@ -17,15 +15,11 @@ void RunRequestQueueTimer(CLoggerLink& link) {
     }
 }
 
-void RunSearchTimer(CLoggerLink& link, ILinkHost& document, std::int32_t& searchStarted) {
+void RunSearchStartTimer(CLoggerLink& link, ILinkHost& document, std::int32_t& searchStarted) {
     if (searchStarted == 0) {
         searchStarted = 1;
         link.StartDetection(document);
     }
-}
-
-int SearchTimerPeriodMs() {
-    return IsOnHandheld() ? 250 : 500;
 }
 
 void RunReceiveTimer(CLoggerLink& link) {

@@ -40,7 +40,7 @@ protected:
     // timer 5.
     void Step() {
         clock.Advance(100);
-        RunResetTimer(link);
+        RunResetAndSearchTimer(link);
         sim.Pump(link.IsDetecting() ? 500 : 0);
         RunReceiveTimer(link);
     }
@@ -63,7 +63,7 @@ protected:
 TEST_P(SearchOverPty, FindsTheLoggerOrPowerCyclesItAndSearchesAgain) {
     const SearchCase& c = GetParam();
     std::int32_t searchStarted = 0;
-    RunSearchTimer(link, host, searchStarted);
+    RunSearchStartTimer(link, host, searchStarted);
     EXPECT_EQ(sim.LineSpeed(), c.baud);
 
     if (c.behaviour == Behaviour::Answer) {

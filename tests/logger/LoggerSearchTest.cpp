@@ -1,4 +1,5 @@
 #include "LoggerReplies.h"
+#include "document/ViewTimers.h"
 #include "support/CaseName.h"
 #include "support/LinkRig.h"
 
@@ -231,7 +232,7 @@ TEST(LoggerSearchFailures, RequestsWaitUnsentAndUnagedWhileTheLoggerIsPowerCycle
 
     // A later search that fails: the logger is power-cycled while a request waits.
     std::int32_t searchStarted = 0;
-    RunSearchTimer(*rig.link, rig.host, searchStarted);
+    RunSearchStartTimer(*rig.link, rig.host, searchStarted);
     rig.link->QueueGetAveraging();
     rig.link->StartRequestQueue();
     while (!rig.link->IsPowerCycling()) {
@@ -251,19 +252,19 @@ TEST(LoggerSearchFailures, RequestsWaitUnsentAndUnagedWhileTheLoggerIsPowerCycle
 TEST(SearchTimer, StartsOneSearchPerClearingOfTheFlag) {
     LinkRig<> rig;
     std::int32_t searchStarted = 0;
-    EXPECT_EQ(SearchTimerPeriodMs(), 500);
-    RunSearchTimer(*rig.link, rig.host, searchStarted);
-    RunSearchTimer(*rig.link, rig.host, searchStarted);
+    EXPECT_EQ(ViewTimerPeriodMs(ViewTimer::SearchStart, CurrentLoggerKind()), 500);
+    RunSearchStartTimer(*rig.link, rig.host, searchStarted);
+    RunSearchStartTimer(*rig.link, rig.host, searchStarted);
     EXPECT_EQ(searchStarted, 1);
     EXPECT_EQ(rig.port->openedAtBaud.size(), 1u);
     searchStarted = 0;
-    RunSearchTimer(*rig.link, rig.host, searchStarted);
+    RunSearchStartTimer(*rig.link, rig.host, searchStarted);
     EXPECT_EQ(rig.port->openedAtBaud.size(), 2u);
 }
 
 TEST(SearchTimer, RunsFourTimesASecondOnTheHandheld) {
     LinkRig<> rig("7");
-    EXPECT_EQ(SearchTimerPeriodMs(), 250);
+    EXPECT_EQ(ViewTimerPeriodMs(ViewTimer::SearchStart, CurrentLoggerKind()), 250);
 }
 
 TEST(StatusTimer, StartsOnceWhenTheHostRunsItAndStopsOnlyARunningOne) {

@@ -4,8 +4,10 @@
 #include "SimulatedLogger.h"
 
 #include "document/LinkTimerWork.h"
+#include "document/ViewTimers.h"
 #include "logger/LoggerLink.h"
 #include "support/CaseName.h"
+#include "support/CountingSerialPort.h"
 #include "support/FakeClock.h"
 #include "support/FakeLinkHost.h"
 #include "support/FakeWallClock.h"
@@ -26,16 +28,6 @@
 #include <vector>
 
 namespace {
-
-// The real port, counting the frames the link writes (one write is one frame).
-class CountingSerialPort final : public CSerialPort {
-public:
-    std::size_t Write(std::span<const std::uint8_t> bytes) override {
-        ++frames;
-        return CSerialPort::Write(bytes);
-    }
-    std::size_t frames = 0;
-};
 
 struct Dialect {
     const char* name;
@@ -61,15 +53,15 @@ protected:
         m_port = port.get();
         link = std::make_unique<CLoggerLink>(clock, m_gpo, std::move(port));
         link->SetWallClock(m_wall);
-        m_loop.Add(kResetTimerPeriodMs, [this] {
-            RunResetTimer(*link);
-            Sync();
+        m_loop.Add(ViewTimer::ResetAndSearch, [this] {
+            RunResetAndSearchTimer(*link);
+            CatchUp(sim, *m_port);
         });
-        m_loop.Add(kRequestQueueTimerPeriodMs, [this] {
+        m_loop.Add(ViewTimer::RequestQueue, [this] {
             RunRequestQueueTimer(*link);
-            Sync();
+            CatchUp(sim, *m_port);
         });
-        m_loop.Add(kReceiveTimerPeriodMs, [this] {
+        m_loop.Add(ViewTimer::Receive, [this] {
             sim.Pump();
             RunReceiveTimer(*link);
         });
@@ -77,16 +69,6 @@ protected:
     ~RequestQueueEndToEnd() override {
         link.reset();
         DetectHandheldModel();
-    }
-
-    // The simulator reads every frame the link has written so far.
-    void Sync() {
-        while (sim.Commands().size() < m_port->frames) {
-            if (sim.Pump(1000) == 0) {
-                ADD_FAILURE() << "the simulator did not receive a frame the link wrote";
-                return;
-            }
-        }
     }
 
     void Connect() {

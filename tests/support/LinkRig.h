@@ -30,7 +30,7 @@ public:
     // One tick of timer 2, 100 ms after the last.
     void Timer2() {
         clock.Advance(100);
-        RunResetTimer(*link);
+        RunResetAndSearchTimer(*link);
     }
     // Hands the bytes to the link as the receive poll would.
     void Receive(std::span<const std::uint8_t> bytes) {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "document/ViewTimers.h"
+#include "format/LoggerKind.h"
 #include "support/FakeClock.h"
 
 #include <cstdint>
@@ -15,6 +17,10 @@ public:
     // A timer whose first tick comes one period from now.
     void Add(std::uint64_t periodMs, std::function<void()> tick) {
         m_timers.push_back({periodMs, m_clock.NowMs() + periodMs, std::move(tick)});
+    }
+    // One of the main view's timers, at its period for this machine's logger.
+    void Add(ViewTimer timer, std::function<void()> tick) {
+        Add(static_cast<std::uint64_t>(ViewTimerPeriodMs(timer, CurrentLoggerKind())), std::move(tick));
     }
 
     // Moves the clock on by ms, running every tick that falls due up to and including its end.

@@ -3,18 +3,21 @@
 #include "SimulatedLogger.h"
 #include "app/LinkTimers.h"
 #include "app/MainFrame.h"
-#include "platform/Clock.h"
 #include "platform/GpoDriver.h"
+#include "platform/PlatformHelpers.h"
+#include "support/CountingSerialPort.h"
+#include "support/FakeClock.h"
 #include "support/ScopedAppSettings.h"
 #include "support/ScopedEnv.h"
 #include "support/TempDir.h"
+#include "support/TimerLoop.h"
 
-#include <QApplication>
-#include <QElapsedTimer>
+#include <QMetaMethod>
 #include <QTimer>
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -32,36 +35,61 @@ private:
     CMainFrame& m_frame;
 };
 
-// The real link on the simulated logger's pseudo-terminal, driven by the main window's timers on
-// the system clock; the simulator is pumped by a timer of its own. StartTimers starts the window's
-// link timers.
+// The real link on the simulated logger's pseudo-terminal, on a fake clock, driven by the main
+// window's link timers. StartTimers starts them and DriveTimers takes them over: each QTimer is
+// stopped, so that real time never fires it, and its timeout is emitted whenever the fake clock
+// passes one of its periods. After each tick the simulator takes in and answers what the link wrote.
 struct WindowLinkRig {
-    WindowLinkRig() : port("QUARLINT_PORT", logger.DevicePath()), settings(home.File("QuarlintSettings")) {
-        QObject::connect(&peer, &QTimer::timeout, [this] { logger.Pump(); });
-        peer.start(5);
+    // handheldModel: the model the link detects when it is made; unset is the desktop.
+    explicit WindowLinkRig(std::optional<std::string> handheldModel = std::nullopt)
+        : model("QUARLINT_HANDHELD_MODEL", std::move(handheldModel)),
+          port("QUARLINT_PORT", logger.DevicePath()), settings(home.File("QuarlintSettings")) {
+        auto counting = std::make_unique<CountingSerialPort>();
+        serial = counting.get();
+        link = std::make_unique<CLoggerLink>(clock, gpo, std::move(counting));
     }
     ~WindowLinkRig() { frame.StopLinkTimers(); }
 
-    void StartTimers() { frame.StartLinkTimers(link, host, searchStarted); }
+    void StartTimers() { frame.StartLinkTimers(*link, host, searchStarted); }
 
-    // Runs the event loop until done() holds or ms have passed; returns done().
-    static bool WaitFor(const std::function<bool()>& done, int ms = 5000) {
-        QElapsedTimer deadline;
-        deadline.start();
-        while (!done() && deadline.elapsed() < ms) {
-            QApplication::processEvents(QEventLoop::AllEvents, 10);
+    void DriveTimers() {
+        for (const ViewTimer which : CLinkTimers::kTimers) {
+            QTimer* timer = frame.GetLinkTimers()->Timer(which);
+            timer->stop();
+            loop.Add(static_cast<std::uint64_t>(timer->interval()), [this, timer] {
+                QMetaMethod::fromSignal(&QTimer::timeout).invoke(timer, Qt::DirectConnection);
+                CatchUp(logger, *serial);
+            });
         }
-        return done();
     }
 
+    // Moves the fake clock on in 10 ms steps until done() holds or limitMs have passed; returns the
+    // milliseconds it took, or std::nullopt when done() never held.
+    std::optional<std::uint64_t> RunUntil(const std::function<bool()>& done, std::uint64_t limitMs = 10000) {
+        for (std::uint64_t ms = 0; ms <= limitMs; ms += 10) {
+            if (done()) {
+                return ms;
+            }
+            loop.RunFor(10);
+        }
+        return std::nullopt;
+    }
+
+    // Goes last, after the model variable is back: the model flags follow the environment again.
+    struct ModelRedetection {
+        ~ModelRedetection() { DetectHandheldModel(); }
+    } redetection;
     CSimulatedLogger logger;
+    ScopedEnv model;
     ScopedEnv port;
     TempDir home;
     ScopedAppSettings settings;
+    FakeClock clock{0};
+    TimerLoop loop{clock};
     CGpoStandIn gpo;
-    CLoggerLink link{SystemClock(), gpo, std::make_unique<CSerialPort>()};
+    CountingSerialPort* serial = nullptr;
+    std::unique_ptr<CLoggerLink> link;
     CMainFrame frame;
     PaneHost host{frame};
     std::int32_t searchStarted = 0;
-    QTimer peer;
 };
