@@ -5,7 +5,6 @@
 #include "platform/Clock.h"
 #include "platform/DebugOutput.h"
 #include "platform/GpoDriver.h"
-#include "platform/PlatformHelpers.h"
 #include "platform/PowerNotifications.h"
 #include "platform/UsbBridgeService.h"
 #include "sensors/SensorDialogs.h"
@@ -28,12 +27,12 @@ CMainFrameBase& WindowlessFrame() {
     return frame;
 }
 
-DocumentServices WithDefaults(DocumentServices services, IGpoDriver* ownGpo) {
+DocumentServices WithDefaults(DocumentServices services, IGpoDriver* ownGpo, CAppSettings* ownSettings) {
     if (services.clock == nullptr) {
         services.clock = &SystemClock();
     }
     if (services.settings == nullptr) {
-        services.settings = &AppSettings();
+        services.settings = ownSettings;
     }
     if (services.gpo == nullptr) {
         services.gpo = ownGpo;
@@ -57,7 +56,8 @@ DocumentServices WithDefaults(DocumentServices services, IGpoDriver* ownGpo) {
 
 CQuarlintDoc::CQuarlintDoc(DocumentServices services)
     : m_ownGpo(services.gpo == nullptr ? std::make_unique<CGpoStandIn>() : nullptr),
-      m_services(WithDefaults(std::move(services), m_ownGpo.get())),
+      m_ownSettings(services.settings == nullptr ? std::make_unique<CAppSettings>() : nullptr),
+      m_services(WithDefaults(std::move(services), m_ownGpo.get(), m_ownSettings.get())),
       m_session(*m_services.clock, *m_services.gpo, std::move(m_services.port)),
       m_registry(m_services.settings->m_colors, [this] { return m_bPreview != 0; }) {
     m_session.SetBridgeService(*m_services.bridge);
@@ -135,7 +135,7 @@ void CQuarlintDoc::ResetExperiment() {
     if (bridgeSettles) {
         reset.Pause(kBridgeSettleMs);
     }
-    if (IsOnHandheld()) {
+    if (m_services.model.onHandheld) {
         reset
             .Then([&power] {
                 power.SetLoggerPower(0);

@@ -64,8 +64,8 @@ void CQuarlintDoc::ResetChannelLines(int /*bank*/) {
     CPlotLineInfo& x = m_xLine;
     x.m_xPlotIndex = -1;
     x.m_caption = "Time";
-    x.m_displayPrefix =
-        static_cast<std::int16_t>(GetRateDescriptor(status.m_rateCode, status.m_inputsUsed).timeUnit);
+    x.m_displayPrefix = static_cast<std::int16_t>(
+        GetRateDescriptor(status.m_rateCode, status.m_inputsUsed, GetLoggerKind()).timeUnit);
     x.m_pDataSet = nullptr;
     x.m_reserved = 0;
     x.m_colour = 0;
@@ -208,7 +208,7 @@ bool CQuarlintDoc::ClearData(bool askSave) {
     }
     m_graphChangeLevel = 4;
     CompactHeap();
-    if (IsOnHandheld()) {
+    if (m_services.model.onHandheld) {
         m_session.SetBuiltInExperimentIndex(0);
     }
     return true;
@@ -348,7 +348,7 @@ void CQuarlintDoc::ShowSavedGraph(CSavedGraph* saved) {
         if (set->m_nodeKind == kKindTimingResult) {
             graph->m_xAxisMode = XAxisMode::Timing;
         }
-        const RateDescriptor rate = GetRateDescriptor(set->m_rateCode, set->m_inputCount);
+        const RateDescriptor rate = GetRateDescriptor(set->m_rateCode, set->m_inputCount, GetLoggerKind());
         m_tableLayout.SetTimeUnit(static_cast<AxisTimeUnit>(rate.timeUnit));
         m_tableLayout.SetIntervalFormat(rate.interval);
         if (table != nullptr) {
@@ -398,8 +398,8 @@ void CQuarlintDoc::ShowSavedGraph(CSavedGraph* saved) {
 }
 
 void CQuarlintDoc::UpdateTimeUnitFromRun(const CDataSet& run) {
-    m_xLine.m_displayPrefix =
-        static_cast<std::int16_t>(GetRateDescriptor(run.m_rateCode, run.m_inputCount).timeUnit);
+    m_xLine.m_displayPrefix = static_cast<std::int16_t>(
+        GetRateDescriptor(run.m_rateCode, run.m_inputCount, GetLoggerKind()).timeUnit);
     if (CGraphViewBase* graph = Graph()) {
         graph->UpdateXAxisTitle();
     }

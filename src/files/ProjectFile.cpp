@@ -912,7 +912,3 @@ Result<ProjectContent> ReadProjectFile(const std::string& folder, const std::str
     }
     return content;
 }
-
-Result<ProjectContent> ReadProjectFile(const std::string& folder, const std::string& name) {
-    return ReadProjectFile(folder, name, CurrentLoggerKind());
-}

@@ -66,4 +66,3 @@ SerializeProject(CArchiveReader& archive, const std::string& projectFolder, Logg
 // cannot be read or is empty, and as SerializeProject does.
 [[nodiscard]] Result<ProjectContent> ReadProjectFile(const std::string& folder, const std::string& name,
                                                      LoggerKind loggerKind);
-[[nodiscard]] Result<ProjectContent> ReadProjectFile(const std::string& folder, const std::string& name);

@@ -96,12 +96,13 @@ public:
     std::string m_settingsPath;
 };
 
-// The program-wide settings object that every part of the program reads. It is owned here and
-// handed out by reference; it is built on first use with the defaults and the file path in the
-// application folder, and is not read from the file until the document loads it.
+// The settings object that the logger link still reads, until it is handed the settings as the rest
+// of the program is: main's own object, which main installs here, or else one of this function's
+// own, built on first use with the defaults and the file path in the application folder.
 [[nodiscard]] CAppSettings& AppSettings();
 
 // Makes AppSettings() hand out settings (not owned; it must outlive its use) in place of the
-// program's own object, or the program's own again for nullptr. Returns the object it replaces
-// (nullptr for the program's own). For tests; see tests/support/ScopedAppSettings.h.
+// function's own object, or its own again for nullptr. Returns the object it replaces (nullptr for
+// its own). main installs its settings here; tests of the link install theirs (see
+// tests/support/ScopedAppSettings.h).
 CAppSettings* SetAppSettings(CAppSettings* settings);

@@ -25,8 +25,10 @@ struct PowerUpCase {
 class DocumentPowerUp : public ::testing::TestWithParam<PowerUpCase> {};
 
 TEST_P(DocumentPowerUp, SwitchesTheLinesInOrderWithTheirPausesAndWaitsForTheLoggerBeforeTheData) {
+    // The link still detects the model itself; the document takes the flags main would hand it.
     const ScopedEnv model("QUARLINT_HANDHELD_MODEL", GetParam().model);
     DocumentRig rig;
+    rig.model = QueryHandheldModelFlags();
     CQuarlintDoc& doc = rig.Make();
     std::optional<std::uint64_t> readyAt;
     doc.OnNewDocument([&] { readyAt = rig.clock.NowMs(); });
@@ -55,6 +57,7 @@ INSTANTIATE_TEST_SUITE_P(Loggers, DocumentPowerUp,
 TEST(DocumentPowerUpWake, AsksTheEventLoopForEachPause) {
     const ScopedEnv model("QUARLINT_HANDHELD_MODEL", "1");
     DocumentRig rig;
+    rig.model = QueryHandheldModelFlags();
     std::vector<std::uint64_t> wakes;
     DocumentServices services = rig.Services();
     services.wake = [&](std::uint64_t ms) { wakes.push_back(ms); };

@@ -60,7 +60,7 @@ struct WindowLinkRig {
     ScopedAppSettings settings;
     CGpoStandIn gpo;
     CLoggerLink link{SystemClock(), gpo, std::make_unique<CSerialPort>()};
-    CMainFrame frame;
+    CMainFrame frame{settings.settings};
     PaneHost host{frame};
     std::int32_t searchStarted = 0;
     QTimer peer;
