@@ -10,6 +10,8 @@
 #include "sensors/SensorDialogs.h"
 #include "settings/AppSettings.h"
 
+#include <optional>
+
 namespace {
 
 // The logger needs this long after its power comes on before it answers a search.
@@ -17,35 +19,35 @@ constexpr std::uint64_t kPowerUpWaitMs = 3000;
 // Between the output-line changes of the built-in logger's power-on, and after power-off.
 constexpr std::uint64_t kLinePauseMs = 100;
 
-CSensorDialogs& WidgetlessSensorDialogs() {
-    static CSensorDialogs dialogs;
-    return dialogs;
-}
+} // namespace
 
-CMainFrameBase& WindowlessFrame() {
-    static CMainFrameBase frame;
-    return frame;
-}
+struct CQuarlintDoc::OwnServices {
+    std::optional<CAppSettings> settings;
+    std::optional<CGpoStandIn> gpo;
+    std::optional<CSensorDialogs> sensorDialogs;
+    std::optional<CMainFrameBase> frame;
+};
 
-DocumentServices WithDefaults(DocumentServices services, IGpoDriver* ownGpo, CAppSettings* ownSettings) {
+namespace {
+
+// Fills in what the caller left out, making the document's own objects in own.
+template <class Own>
+DocumentServices WithDefaults(DocumentServices services, Own& own) {
+    const auto ownIfNone = [](auto*& service, auto& slot) {
+        if (service == nullptr) {
+            service = &slot.emplace();
+        }
+    };
     if (services.clock == nullptr) {
         services.clock = &SystemClock();
     }
-    if (services.settings == nullptr) {
-        services.settings = ownSettings;
-    }
-    if (services.gpo == nullptr) {
-        services.gpo = ownGpo;
-    }
+    ownIfNone(services.settings, own.settings);
+    ownIfNone(services.gpo, own.gpo);
     if (services.bridge == nullptr) {
         services.bridge = &SystemUsbBridgeService();
     }
-    if (services.sensorDialogs == nullptr) {
-        services.sensorDialogs = &WidgetlessSensorDialogs();
-    }
-    if (services.frame == nullptr) {
-        services.frame = &WindowlessFrame();
-    }
+    ownIfNone(services.sensorDialogs, own.sensorDialogs);
+    ownIfNone(services.frame, own.frame);
     if (!services.port) {
         services.port = std::make_unique<CSerialPort>();
     }
@@ -55,9 +57,7 @@ DocumentServices WithDefaults(DocumentServices services, IGpoDriver* ownGpo, CAp
 } // namespace
 
 CQuarlintDoc::CQuarlintDoc(DocumentServices services)
-    : m_ownGpo(services.gpo == nullptr ? std::make_unique<CGpoStandIn>() : nullptr),
-      m_ownSettings(services.settings == nullptr ? std::make_unique<CAppSettings>() : nullptr),
-      m_services(WithDefaults(std::move(services), m_ownGpo.get(), m_ownSettings.get())),
+    : m_own(std::make_unique<OwnServices>()), m_services(WithDefaults(std::move(services), *m_own)),
       m_session(*m_services.clock, *m_services.gpo, std::move(m_services.port)),
       m_registry(m_services.settings->m_colors, [this] { return m_bPreview != 0; }) {
     m_session.SetBridgeService(*m_services.bridge);

@@ -41,10 +41,10 @@ struct ProjectContent;
 struct ProjectSource;
 
 // What the document is built with. Every service is owned by the caller and must outlive the
-// document. Null members take the application's own (the steady clock, a settings object of the
-// document's own with its file in the application folder, a GPO stand-in of the document's own, the
-// absent bridge service, no power notifications, widgetless sensor dialogs, a windowless frame, a
-// serial port of the platform).
+// document. Null members take the application's own: the steady clock, the absent bridge service,
+// no power notifications, a serial port of the platform, and objects of the document's own: a
+// settings object with its file in the application folder, a GPO stand-in, widgetless sensor
+// dialogs and a windowless frame.
 struct DocumentServices {
     const IClock* clock = nullptr;
     CAppSettings* settings = nullptr;              // main's; read from its file at the end of the reset
@@ -222,9 +222,10 @@ public:
     [[nodiscard]] IVideoView* Video() const;
 
 private:
-    // Built first and destroyed last: the link holds a reference to the GPO driver.
-    std::unique_ptr<CGpoStandIn> m_ownGpo;
-    std::unique_ptr<CAppSettings> m_ownSettings; // when the caller gives none
+    // The services the caller left out. Built first and destroyed last: the link holds a reference
+    // to the GPO driver.
+    struct OwnServices;
+    std::unique_ptr<OwnServices> m_own;
     DocumentServices m_services;
 
 public:

@@ -1,8 +1,10 @@
 #include "document/QuarlintDoc.h"
 
+#include "settings/AppSettings.h"
 #include "support/CaseName.h"
 #include "support/DocumentRig.h"
 #include "support/ScopedEnv.h"
+#include "support/TempDir.h"
 
 #include <gtest/gtest.h>
 
@@ -104,6 +106,19 @@ INSTANTIATE_TEST_SUITE_P(
                       BridgeCase{
                           "ActiveButQueueFails", true, false, {kBridgeTakeOver}, {kBridgeGiveBack}, "1=1@0"}),
     CaseName());
+
+TEST(DocumentServicesLeftOut, EachDocumentMakesItsOwnFrameAndSettingsInsteadOfSharingThem) {
+    const TempDir home;
+    const ScopedEnv homeEnv("QUARLINT_HOME", home.Path().string());
+    CQuarlintDoc first;
+    CQuarlintDoc second;
+    first.SetStatusText("Logger ready.");
+    first.Settings().m_temperatureUnit = 2;
+    EXPECT_EQ(first.Frame().GetStatusText(0), "Logger ready.");
+    EXPECT_EQ(second.Frame().GetStatusText(0), "");
+    EXPECT_EQ(second.Settings().m_temperatureUnit, 0);
+    EXPECT_EQ(first.Settings().m_settingsPath, home.File("QuarlintSettings"));
+}
 
 TEST(DocumentReset, LeavesEightEmptyChannelSetsAFreshTreeAndAHiddenSetupSheet) {
     DocumentRig rig;
