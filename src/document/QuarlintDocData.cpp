@@ -92,16 +92,6 @@ const char* const kSaveQuestion = "Data has changed. Do you want to save the cha
 // The registry's image of a saved graph, and of the one the graph shows.
 constexpr std::int32_t kSavedGraphImage = kImageDataSeries;
 
-// Deletes the children of a node one by one, last first, each with everything under it.
-void DeleteChildrenLastFirst(CDataNode& node) {
-    for (std::int32_t i = node.GetChildCount() - 1; i >= 0; --i) {
-        std::unique_ptr<CDataNode> child = node.RemoveChild(node.GetChild(i));
-        if (child) {
-            DeleteChildrenLastFirst(*child);
-        }
-    }
-}
-
 } // namespace
 
 std::unique_ptr<CDataSet> CQuarlintDoc::CreateFolder(std::string name) {
@@ -183,13 +173,13 @@ bool CQuarlintDoc::ClearData(bool askSave) {
     }
 
     if (m_pDataRoot) {
-        DeleteChildrenLastFirst(*m_pDataRoot);
+        (void)m_pDataRoot->DeleteChildren();
     }
     if (m_pDerivedFolder) {
         (void)m_pDerivedFolder->DeleteChildren();
     }
     if (m_pGraphsFolder) {
-        DeleteChildrenLastFirst(*m_pGraphsFolder);
+        (void)m_pGraphsFolder->DeleteChildren();
         m_pGraphsFolder.reset();
     }
 
@@ -207,6 +197,8 @@ bool CQuarlintDoc::ClearData(bool askSave) {
         video->CloseVideo();
     }
     m_graphChangeLevel = 4;
+    // A long run leaves large freed blocks behind; they go back to the system once, here, rather
+    // than at each data set that goes.
     CompactHeap();
     if (m_services.model.onHandheld) {
         m_session.SetBuiltInExperimentIndex(0);
@@ -233,6 +225,7 @@ void CQuarlintDoc::DeleteDataSet(CDataSet* set, bool askSave) {
     if (parent != nullptr) {
         // Destroying the node tells the tracker, which drops every pointer to it and its children.
         (void)parent->RemoveChild(set);
+        CompactHeap();
     }
 }
 
@@ -269,6 +262,7 @@ void CQuarlintDoc::DeletePreviewRuns() {
         }
         (void)m_pDataRoot->RemoveChild(child);
     }
+    CompactHeap();
 }
 
 void CQuarlintDoc::CreateManualFitFolder() {
