@@ -21,7 +21,7 @@ CDataSet::CDataSet() {
     (void)DateTimeSet(m_startTime, 2002, 6, 17, 17, 46, 0);
     m_autoscale = 1;
     m_lineWord1 = 1;
-    m_lineWord2 = 1;
+    m_lineWidth = 1;
     m_visible = 1;
     m_decimals = 2;
 }

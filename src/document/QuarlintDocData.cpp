@@ -42,11 +42,11 @@ void CQuarlintDoc::ResetChannelLines(int /*bank*/) {
         line.m_autoscale = 1;
         line.m_yMin = kEmptyRangeMin;
         line.m_yMax = kEmptyRangeMax;
-        line.m_lineWord5 = 0;
+        line.m_logScale = 0;
         line.m_selectedMark = i == 0 ? 1 : 0;
         line.m_colour = display.colour;
         line.m_lineWord1 = display.lineWord1;
-        line.m_lineWord2 = display.lineWord2;
+        line.m_lineWidth = display.lineWidth;
         line.m_lineWord3 = display.lineWord3;
         line.m_lineWord4 = display.lineWord4;
         line.m_visible = display.visible;
@@ -55,9 +55,9 @@ void CQuarlintDoc::ResetChannelLines(int /*bank*/) {
         line.m_numberFormat.clear();
         line.m_scientific = 0;
         line.m_reservedAfterKind = 0;
-        line.m_sensorIndex1 = -1;
-        line.m_fourWords[1] = -1;
-        line.m_fourWords[2] = -1;
+        line.m_channelIndex = -1;
+        line.m_input = -1;
+        line.m_quantity = -1;
     }
 
     const StatusInfo& status = m_session.GetStatus();
@@ -74,16 +74,16 @@ void CQuarlintDoc::ResetChannelLines(int /*bank*/) {
     x.m_yMax = kEmptyRangeMax;
     x.m_selectedMark = 1;
     x.m_lineWord1 = 0;
-    x.m_lineWord2 = 0;
+    x.m_lineWidth = 0;
     x.m_lineWord3 = 0;
     x.m_lineWord4 = 0;
-    x.m_lineWord5 = 0;
+    x.m_logScale = 0;
     x.m_visible = 1;
     x.m_markers = 0;
     x.m_decimals = 2;
     x.m_numberFormat.clear();
     x.m_scientific = 0;
-    x.m_fourWords[3] = -1;
+    x.m_xSensorNumber = -1;
 }
 
 namespace {

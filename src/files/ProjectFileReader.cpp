@@ -73,8 +73,8 @@ struct CProjectFileReader::SeriesRecord {
     std::uint32_t fileWord = 0;
     std::uint32_t colour = 0;
     std::int16_t kind = 0;
-    std::uint16_t fileShort2 = 0;
-    std::uint16_t fileShort = 0;
+    std::uint16_t fileShortAfterKind = 0;
+    std::uint16_t fileShortBeforeVideo = 0;
     std::string videoName; // a plain name that names a file in the project's folder, or empty
     std::int32_t smoothWindow = 1;
     CDataSet* smoothSource = nullptr;
@@ -234,8 +234,8 @@ void CProjectFileReader::ReadSeriesRecord(SeriesRecord& r) {
     r.fileWord = m_in.ReadU32();
     r.colour = m_in.ReadU32();
     r.kind = m_in.ReadI16();
-    r.fileShort2 = m_in.ReadU16();
-    r.fileShort = m_in.ReadU16();
+    r.fileShortAfterKind = m_in.ReadU16();
+    r.fileShortBeforeVideo = m_in.ReadU16();
     r.videoName = PlainFileName(m_in.ReadText());
     if (!r.videoName.empty()) {
         std::error_code error;
@@ -317,8 +317,8 @@ std::unique_ptr<CDataSeries> CProjectFileReader::MakeSeries(SeriesRecord&& r) {
     series->m_fileWord = r.fileWord;
     series->m_colour = r.colour;
     series->m_nodeKind = r.kind;
-    series->m_fileShort2 = r.fileShort2;
-    series->m_fileShort = r.fileShort;
+    series->m_fileShortAfterKind = r.fileShortAfterKind;
+    series->m_fileShortBeforeVideo = r.fileShortBeforeVideo;
     series->m_tag = -1;
     series->m_smoothWindow = r.smoothWindow;
     series->SetSmoothSource(r.smoothSource);
@@ -427,14 +427,14 @@ void CProjectFileReader::ReadPlotLine(CPlotLineInfo& line) {
     line.m_decimals = m_in.ReadI16();
     line.m_selectedMark = m_in.ReadI32();
     line.m_numberFormat = m_in.ReadText();
-    line.m_lineWord5 = m_in.ReadI32();
+    line.m_logScale = m_in.ReadI32();
     line.m_yMax = static_cast<float>(m_in.ReadDouble());
     line.m_yMin = static_cast<float>(m_in.ReadDouble());
     line.m_value = ReadVariant();
     line.m_colour = m_in.ReadU32();
     line.m_lineWord1 = m_in.ReadI32();
     line.m_visible = m_in.ReadI32();
-    line.m_lineWord2 = m_in.ReadI16();
+    line.m_lineWidth = m_in.ReadI16();
     line.m_lineWord3 = m_in.ReadI32();
     line.m_lineWord4 = m_in.ReadI32();
     line.m_markers = m_in.ReadI32();

@@ -168,8 +168,8 @@ void CProjectFileWriter::WriteSeries(const CDataSet& series) {
     m_out.WriteU32(series.m_fileWord);
     m_out.WriteU32(series.m_colour);
     m_out.WriteI16(series.m_nodeKind);
-    m_out.WriteU16(series.m_fileShort2);
-    m_out.WriteU16(series.m_fileShort);
+    m_out.WriteU16(series.m_fileShortAfterKind);
+    m_out.WriteU16(series.m_fileShortBeforeVideo);
     m_out.WriteText(series.m_videoFile);
     m_out.WriteI32(series.m_smoothWindow);
     m_out.WriteU16(IndexOf(series.GetSmoothSource()));
@@ -243,14 +243,14 @@ void CProjectFileWriter::WritePlotLine(const CPlotLineInfo& line) {
     m_out.WriteI16(line.m_decimals);
     m_out.WriteI32(line.m_selectedMark);
     m_out.WriteText(line.m_numberFormat);
-    m_out.WriteI32(line.m_lineWord5);
+    m_out.WriteI32(line.m_logScale);
     m_out.WriteDouble(line.m_yMax);
     m_out.WriteDouble(line.m_yMin);
     WriteVariant(line.m_value);
     m_out.WriteU32(line.m_colour);
     m_out.WriteI32(line.m_lineWord1);
     m_out.WriteI32(line.m_visible);
-    m_out.WriteI16(line.m_lineWord2);
+    m_out.WriteI16(line.m_lineWidth);
     m_out.WriteI32(line.m_lineWord3);
     m_out.WriteI32(line.m_lineWord4);
     m_out.WriteI32(line.m_markers);
