@@ -55,7 +55,7 @@ public:
     // keeps the others. A file that ends early or cannot be read changes nothing and gives the error.
     [[nodiscard]] Result<FileLoadOutcome> LoadSettings();
 
-    // The file's bytes, in the order of the layout.
+    // Writes the settings file's fields, in the file's order.
     void SerializeSettings(CArchiveWriter& archive) const;
     // Takes the fields that archive holds (Read or Foreign as for LoadSettings); when the archive
     // fails part-way, nothing changes and the error says where.

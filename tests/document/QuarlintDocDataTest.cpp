@@ -169,7 +169,8 @@ TEST_P(DocumentClear, ClearsOnlyDataTheUserAgreedToLose) {
     doc.m_videoFile = "drop.mp4";
     doc.m_session.SetStoredRateCode(4);
     doc.m_bDataChanged = c.changed ? 1 : 0;
-    // The class library's modified flag says the opposite: the question must not read it.
+    // The document's other modified flag (IsModified) says the opposite: the question must not
+    // read it.
     doc.SetModifiedFlag(!c.changed);
     rig.projectFile.succeeds = c.saveSucceeds;
     if (c.answer != 0) {

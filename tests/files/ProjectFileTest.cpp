@@ -84,7 +84,7 @@ std::int64_t DefaultStartTicks() {
 }
 
 // ---------------------------------------------------------------------------------------------
-// The written bytes, built from the layout.
+// The written bytes, built field by field in the project file's record order.
 
 TEST(ProjectFileLayout, IsWrittenFieldByField) {
     Project p;

@@ -34,7 +34,7 @@ void PutDisplay(LayoutBytes& b, const InputDisplayRecord& r) {
     b.U32(static_cast<std::uint32_t>(r.lineWord4)).U32(static_cast<std::uint32_t>(r.markers));
 }
 
-// The settings file as the layout gives it, with the values of v.
+// The settings file built in the settings file's field order, with the values of v.
 Bytes SettingsFile(const std::string& magic, const CAppSettings& v, Items items = {}) {
     LayoutBytes b;
     b.Text(magic);
@@ -137,7 +137,7 @@ TEST_F(AppSettingsFile, DefaultFileIsTheLayoutByteForByte) {
     ASSERT_TRUE(written.ok() && written.value());
     EXPECT_EQ(written.value()->size(), 2619u);
 
-    // The defaults as the layout states them, independently of the object.
+    // The defaults written out here, not taken from the object's own SetDefaults.
     CAppSettings expected(path);
     EXPECT_EQ(expected.m_firstViewWord, 2);
     const std::uint32_t colours[8] = {0x0000FF, 0xFF0000, 0xFF00FF, 0x800080,
