@@ -1,7 +1,6 @@
 #include "app/MainFrame.h"
 
 #include "app/LinkTimers.h"
-#include "platform/ui/UiHelpers.h"
 #include "settings/AppSettings.h"
 #include "settings/ui/PreferencesDialog.h"
 
@@ -10,7 +9,7 @@
 #include <QMenuBar>
 #include <QStatusBar>
 
-CMainFrame::CMainFrame(QWidget* parent) : QMainWindow(parent) {
+CMainFrame::CMainFrame(CAppSettings& settings, QWidget* parent) : QMainWindow(parent), m_settings(settings) {
     setWindowTitle("Quarlint");
     resize(800, 600);
     for (int pane = 0; pane < 2; ++pane) {
@@ -19,17 +18,13 @@ CMainFrame::CMainFrame(QWidget* parent) : QMainWindow(parent) {
     }
     QMenu* logger = menuBar()->addMenu("Logger");
     logger->addAction("Preferences", this, [this] {
-        CPreferencesDialog dialog(AppSettings(), this);
+        CPreferencesDialog dialog(m_settings, this);
         dialog.exec();
     });
-    SetMainWindow(this);
 }
 
 CMainFrame::~CMainFrame() {
     StopLinkTimers();
-    if (GetMainWindow() == this) {
-        SetMainWindow(nullptr);
-    }
 }
 
 void CMainFrame::SetStatusText(int pane, const std::string& text) {

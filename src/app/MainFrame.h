@@ -11,16 +11,17 @@
 #include <memory>
 #include <string>
 
+class CAppSettings;
 class CLinkTimers;
 class QLabel;
 
 // The application's main window, titled "Quarlint", with a status bar whose pane 0 carries the
 // logger's status texts and pane 1 the project file's name. The document reaches it through its
-// Qt-free face.
+// Qt-free face. Its Preferences command edits the settings it is built with, which must outlive it.
 class CMainFrame : public QMainWindow, public CMainFrameBase {
     Q_OBJECT
 public:
-    explicit CMainFrame(QWidget* parent = nullptr);
+    explicit CMainFrame(CAppSettings& settings, QWidget* parent = nullptr);
     ~CMainFrame() override;
 
     // Sets the text of a status-bar pane (UTF-8).
@@ -38,6 +39,7 @@ public:
     [[nodiscard]] const CLinkTimers* GetLinkTimers() const { return m_linkTimers.get(); }
 
 private:
+    CAppSettings& m_settings;
     QLabel* m_statusPanes[2];
     std::unique_ptr<CLinkTimers> m_linkTimers;
 };

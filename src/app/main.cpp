@@ -1,9 +1,11 @@
 #include "app/MainFrame.h"
 #include "document/QuarlintDoc.h"
 #include "platform/GpoDriver.h"
+#include "platform/HandheldModelQuery.h"
 #include "platform/ui/LogindResumeListener.h"
 #include "platform/ui/QtPromptHandler.h"
 #include "platform/ui/QtWakeRequest.h"
+#include "settings/AppSettings.h"
 
 #include <QApplication>
 #include <QEventLoop>
@@ -16,12 +18,22 @@ int main(int argc, char* argv[]) {
     std::setlocale(LC_NUMERIC, "C");
     QApplication::setApplicationName("Quarlint");
 
-    CQtPromptHandler prompts;
-    CMainFrame frame;
+    // The one settings object, with its file in the application folder; the document reads the
+    // file at the end of its reset. The logger link still reads the settings through AppSettings(),
+    // so it is handed out there too: every part of the program works on this object.
+    CAppSettings settings;
+    SetAppSettings(&settings);
+    // The machine is asked once; whoever depends on it is handed the answer.
+    const HandheldModelFlags model = QueryHandheldModelFlags();
+
+    CMainFrame frame(settings);
+    CQtPromptHandler prompts(&frame);
     CGpoStandIn gpo;
     CLogindResumeListener resumes;
     CQuarlintDoc* document = nullptr;
     DocumentServices services;
+    services.settings = &settings;
+    services.model = model;
     services.gpo = &gpo;
     services.power = &resumes;
     services.frame = &frame;

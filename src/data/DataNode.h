@@ -60,13 +60,16 @@ public:
 
     std::string m_name;    // shown in the data map and the plot lists
     std::int32_t m_id = 0; // answered by GetId of the root and of plain data sets
-    std::string m_text2;   // kept with the node
+    // No known meaning: m_reservedNodeText and m_reserved are kept with the node and nothing reads
+    // them; the project file keeps m_fileWord and m_fileShortBeforeVideo (written before the video
+    // file name) of a data series.
+    std::string m_reservedNodeText;
     std::int32_t m_reserved = 0;
     std::int32_t m_bProtected = 0; // "Graphs", "Edited data", "Manual curve fit": deleting data leaves them
     std::int16_t m_nodeKind = 0;   // DataNodeKind
-    std::uint32_t m_fileWord = 0;  // kept in the project file
-    std::uint16_t m_fileShort = 0; // kept in the project file
-    std::string m_videoFile;       // video of the data, relative to the project file's folder
+    std::uint32_t m_fileWord = 0;
+    std::uint16_t m_fileShortBeforeVideo = 0;
+    std::string m_videoFile; // video of the data, relative to the project file's folder
 
 private:
     std::vector<std::unique_ptr<CDataNode>> m_children;

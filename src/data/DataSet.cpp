@@ -3,7 +3,6 @@
 #include "data/DataSetTracker.h"
 #include "format/MissingValue.h"
 #include "format/Units.h"
-#include "platform/PlatformHelpers.h"
 
 #include <algorithm>
 #include <cmath>
@@ -16,20 +15,13 @@ double Distance(double a, double b) {
     return std::fabs(a - b);
 }
 
-// Releases an array and tells whether its storage went with it.
-bool ReleaseArray(FloatArrayPtr& array) {
-    const bool freed = array != nullptr && array.use_count() == 1 && array->capacity() > 0;
-    array.reset();
-    return freed;
-}
-
 } // namespace
 
 CDataSet::CDataSet() {
     (void)DateTimeSet(m_startTime, 2002, 6, 17, 17, 46, 0);
     m_autoscale = 1;
     m_lineWord1 = 1;
-    m_lineWord2 = 1;
+    m_lineWidth = 1;
     m_visible = 1;
     m_decimals = 2;
 }
@@ -46,12 +38,6 @@ CDataSet::~CDataSet() {
     if (m_tracker != nullptr) {
         const std::shared_ptr<CDataSetTracker> tracker = std::move(m_tracker);
         tracker->Destroying(*this);
-    }
-    const bool freedX = ReleaseArray(m_pX);
-    const bool freedY = ReleaseArray(m_pY);
-    // Long runs leave large freed blocks; hand them back.
-    if (freedX || freedY) {
-        CompactHeap();
     }
 }
 

@@ -120,9 +120,12 @@ public:
     void AttachTracker(std::shared_ptr<CDataSetTracker> tracker);
 
     // --- Fields, in their record order ----------------------------------------------------------
-    // The line fields (LineFields) are: colour 0, autoscale 1, line words 1 and 2 1, visible 1, line
-    // words 3 to 5 0, markers 0, decimals 2, number format and line text 2 empty, Y-axis range 0..0,
-    // number-format kind and display unit prefix 0.
+    // The line fields (LineFields) are: colour 0, autoscale 1, line word 1 and line width 1,
+    // visible 1, line words 3 and 4 and the logarithmic flag 0, markers 0, decimals 2, number format
+    // and line text 2 empty, Y-axis range 0..0, number-format kind and display unit prefix 0.
+    //
+    // The m_reserved… fields have no known meaning: nothing reads them and no file keeps them. The
+    // project file keeps m_fileShortAfterKind (written after the node kind), which has none either.
     std::string m_unit;              // unit text of the Y values
     CDateTimeValue m_startTime;      // start of the recording; 2002-06-17 17:46:00 until the maker sets it
     std::int16_t m_tag = 0;          // factory word: -1 logged data and data read from a file
@@ -131,11 +134,11 @@ public:
     float m_rangeMax = 0.0f;         // -9999999.0 for data without a sensor type
     std::int16_t m_sensorNumber = 0; // 255 for none
     std::int32_t m_bShown = 1;       // shown on the graph; 0 for series read from a project file
-    std::string m_text3;             // kept with the node
+    std::string m_reservedSetText;
     std::array<std::int32_t, 5> m_reservedWords{};
     std::int32_t m_reservedAfterAutoscale = 0;
     std::int32_t m_smoothWindow = 1; // window of the moving average that made this series
-    std::int16_t m_reservedShort = 0;
+    std::int16_t m_reservedAfterSmoothWindow = 0;
     std::int16_t m_unitPrefix = 0;  // unit prefix of what GetY returns; arrays hold base units
     std::int16_t m_inputCount = 0;  // active logger inputs of the recording
     std::uint8_t m_loggerModel = 0; // logger that recorded the data
@@ -145,13 +148,13 @@ public:
     std::int16_t m_pendingCount = 0; // valid entries of m_pendingIndexes
     std::int32_t m_reservedAfterDerived = 0;
     std::string m_fitText; // formula of a fitted series
-    std::int16_t m_reservedShort30 = 30;
+    std::int16_t m_reservedAfterFitText = 30;
     float m_autoscaleFloor = -1.0f; // lowest value autoscaling may show; negative: none
     std::int32_t m_reservedAfterFloor = 0;
     std::int32_t m_xAxisFlag = 0;         // set while the graph uses this series as its X axis
-    std::uint16_t m_fileShort2 = 0;       // kept in the project file
+    std::uint16_t m_fileShortAfterKind = 0;
     std::int16_t m_smoothSourceIndex = 0; // item index of the smoothing source as read from a file
-    std::array<std::int32_t, 2> m_reservedPair{};
+    std::array<std::int32_t, 2> m_reservedAfterSmoothIndex{};
     std::vector<GraphAnnotation> m_annotations;
     OnlineFunctionRecord m_onlineFunction; // not kept in the project file
     std::string m_axisTitle; // the graph's X-axis title while this series is its X axis; not kept in files

@@ -4,7 +4,7 @@
 
 CSavedGraph::CSavedGraph() {
     m_xLine.m_lineWord1 = 1;
-    m_xLine.m_lineWord2 = 1;
+    m_xLine.m_lineWidth = 1;
     m_xLine.m_visible = 1;
 }
 

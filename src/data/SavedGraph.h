@@ -24,7 +24,7 @@ public:
 
     std::array<CPlotLineInfo, kMaxPlots> m_plotLines;
     std::int16_t m_plotCount = 0; // at most kMaxPlots; a larger value counts as kMaxPlots
-    CPlotLineInfo m_xLine;        // no data set, line words 1 and 2 1, visible 1, line words 3 and 4 0
+    CPlotLineInfo m_xLine; // no data set, line word 1 and line width 1, visible 1, line words 3 and 4 0
     std::int32_t m_graphWord = 0; // set by the graph when it saves; not kept in the file
     std::int32_t m_xyFlag = 0;    // 1 when the X axis is a data series, 0 when it is time
 };

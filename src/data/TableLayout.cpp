@@ -20,7 +20,7 @@ void CTableLayout::AddColumn(CDataSet* dataSet, std::int32_t position) {
     if (dataSet != nullptr) {
         column.format.unitPrefix = dataSet->m_unitPrefix;
         column.format.decimals = static_cast<std::uint16_t>(dataSet->m_decimals);
-        column.format.numberFormatKind = dataSet->m_scientific;
+        column.format.scientific = dataSet->m_scientific;
     }
     if (position < 1 || position - 1 >= GetColumnCount()) {
         m_columns.push_back(std::move(column));
@@ -132,7 +132,7 @@ void CTableLayout::SetIntervalFormat(double interval) {
         if (interval >= row.atLeast) {
             m_timeColumn.numberFormat = row.format;
             m_timeColumn.decimals = row.decimals;
-            m_timeColumn.secondWord = 0;
+            m_timeColumn.scientific = 0;
             return;
         }
     }
@@ -141,10 +141,10 @@ void CTableLayout::SetIntervalFormat(double interval) {
 void CTableLayout::Reset() {
     m_columns.clear();
     m_timeColumn.decimals = 2;
-    m_timeColumn.secondWord = 0;
+    m_timeColumn.scientific = 0;
     m_timeMultiplier = 1.0;
     m_fixedHeader = 0;
-    m_timeColumn.word = 0;
+    m_timeColumn.reservedWord = 0;
     SetTimeUnit(AxisTimeUnit::Seconds);
     SetIntervalFormat(m_rate.interval);
 }

@@ -11,16 +11,16 @@
 
 class CDataSet;
 
-// The format of one table column.
+// The format of one table column. The reserved fields have no known meaning; they stay 0.
 struct TableColumnFormat {
     CDataSet* dataSet = nullptr; // non-owning
-    std::uint16_t word = 0;
+    std::uint16_t reservedWord = 0;
     std::int16_t unitPrefix = 0;
     std::uint16_t decimals = 0;
-    std::int16_t numberFormatKind = 0;
-    std::string numberFormat; // "%.2f" for new columns
-    std::int32_t word2 = 0;
-    std::int16_t shortWord = 0;
+    std::int16_t scientific = 0; // the exponent form, as the data series' number-format kind
+    std::string numberFormat;    // "%.2f" for new columns
+    std::int32_t reservedTrailingWord = 0;
+    std::int16_t reservedTrailingShort = 0;
 };
 
 // One table column: the data set it shows (non-owning) and its format.

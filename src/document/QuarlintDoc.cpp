@@ -5,11 +5,12 @@
 #include "platform/Clock.h"
 #include "platform/DebugOutput.h"
 #include "platform/GpoDriver.h"
-#include "platform/PlatformHelpers.h"
 #include "platform/PowerNotifications.h"
 #include "platform/UsbBridgeService.h"
 #include "sensors/SensorDialogs.h"
 #include "settings/AppSettings.h"
+
+#include <optional>
 
 namespace {
 
@@ -18,35 +19,35 @@ constexpr std::uint64_t kPowerUpWaitMs = 3000;
 // Between the output-line changes of the built-in logger's power-on, and after power-off.
 constexpr std::uint64_t kLinePauseMs = 100;
 
-CSensorDialogs& WidgetlessSensorDialogs() {
-    static CSensorDialogs dialogs;
-    return dialogs;
-}
+} // namespace
 
-CMainFrameBase& WindowlessFrame() {
-    static CMainFrameBase frame;
-    return frame;
-}
+struct CQuarlintDoc::OwnServices {
+    std::optional<CAppSettings> settings;
+    std::optional<CGpoStandIn> gpo;
+    std::optional<CSensorDialogs> sensorDialogs;
+    std::optional<CMainFrameBase> frame;
+};
 
-DocumentServices WithDefaults(DocumentServices services, IGpoDriver* ownGpo) {
+namespace {
+
+// Fills in what the caller left out, making the document's own objects in own.
+template <class Own>
+DocumentServices WithDefaults(DocumentServices services, Own& own) {
+    const auto ownIfNone = [](auto*& service, auto& slot) {
+        if (service == nullptr) {
+            service = &slot.emplace();
+        }
+    };
     if (services.clock == nullptr) {
         services.clock = &SystemClock();
     }
-    if (services.settings == nullptr) {
-        services.settings = &AppSettings();
-    }
-    if (services.gpo == nullptr) {
-        services.gpo = ownGpo;
-    }
+    ownIfNone(services.settings, own.settings);
+    ownIfNone(services.gpo, own.gpo);
     if (services.bridge == nullptr) {
         services.bridge = &SystemUsbBridgeService();
     }
-    if (services.sensorDialogs == nullptr) {
-        services.sensorDialogs = &WidgetlessSensorDialogs();
-    }
-    if (services.frame == nullptr) {
-        services.frame = &WindowlessFrame();
-    }
+    ownIfNone(services.sensorDialogs, own.sensorDialogs);
+    ownIfNone(services.frame, own.frame);
     if (!services.port) {
         services.port = std::make_unique<CSerialPort>();
     }
@@ -56,8 +57,7 @@ DocumentServices WithDefaults(DocumentServices services, IGpoDriver* ownGpo) {
 } // namespace
 
 CQuarlintDoc::CQuarlintDoc(DocumentServices services)
-    : m_ownGpo(services.gpo == nullptr ? std::make_unique<CGpoStandIn>() : nullptr),
-      m_services(WithDefaults(std::move(services), m_ownGpo.get())),
+    : m_own(std::make_unique<OwnServices>()), m_services(WithDefaults(std::move(services), *m_own)),
       m_session(*m_services.clock, *m_services.gpo, std::move(m_services.port)),
       m_registry(m_services.settings->m_colors, [this] { return m_bPreview != 0; }) {
     m_session.SetBridgeService(*m_services.bridge);
@@ -135,7 +135,7 @@ void CQuarlintDoc::ResetExperiment() {
     if (bridgeSettles) {
         reset.Pause(kBridgeSettleMs);
     }
-    if (IsOnHandheld()) {
+    if (m_services.model.onHandheld) {
         reset
             .Then([&power] {
                 power.SetLoggerPower(0);

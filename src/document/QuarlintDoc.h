@@ -7,10 +7,12 @@
 #include "data/PlotLine.h"
 #include "data/PlotLineInfo.h"
 #include "data/TableLayout.h"
+#include "format/LoggerKind.h"
 #include "graph/GraphHost.h"
 #include "logger/LinkHost.h"
 #include "logger/LoggerLink.h"
 #include "platform/GpoDriver.h"
+#include "platform/HandheldModelQuery.h"
 #include "platform/TimedSequence.h"
 #include "sensors/DownloadProgressBase.h"
 #include "sensors/SetupDialogBase.h"
@@ -35,14 +37,18 @@ class ITableView;
 class IVideoView;
 class IProjectFileSaver;
 class IUsbBridgeService;
+struct ProjectContent;
+struct ProjectSource;
 
 // What the document is built with. Every service is owned by the caller and must outlive the
-// document. Null members take the application's own (the steady clock, the program's settings, a
-// GPO stand-in of the document's own, the absent bridge service, no power notifications, widgetless
-// sensor dialogs, a windowless frame, a serial port of the platform).
+// document. Null members take the application's own: the steady clock, the absent bridge service,
+// no power notifications, a serial port of the platform, and objects of the document's own: a
+// settings object with its file in the application folder, a GPO stand-in, widgetless sensor
+// dialogs and a windowless frame.
 struct DocumentServices {
     const IClock* clock = nullptr;
-    CAppSettings* settings = nullptr;
+    CAppSettings* settings = nullptr;              // main's; read from its file at the end of the reset
+    HandheldModelFlags model = kDesktopModelFlags; // the machine, as main detected it
     IGpoDriver* gpo = nullptr;
     IUsbBridgeService* bridge = nullptr;
     IPowerNotifications* power = nullptr;
@@ -102,8 +108,7 @@ public:
     // 100 ms later, calls onClosed. The rest (deleting the data, ending the link) is the destructor's.
     void Close(std::function<void()> onClosed = {});
 
-    // The class library's modified flag; nothing in the save questions reads it (they read
-    // m_bDataChanged).
+    // A modified flag that nothing in the save questions reads (they read m_bDataChanged).
     [[nodiscard]] bool IsModified() const { return m_bModified; }
     void SetModifiedFlag(bool modified = true) { m_bModified = modified; }
 
@@ -111,9 +116,26 @@ public:
     [[nodiscard]] CAppSettings& Settings() { return *m_services.settings; }
     [[nodiscard]] CMainFrameBase& Frame() { return *m_services.frame; }
     [[nodiscard]] CSensorDialogs& SensorDialogs() { return *m_services.sensorDialogs; }
+    [[nodiscard]] const HandheldModelFlags& ModelFlags() const { return m_services.model; }
+    // The logger the machine has; it chooses the sample intervals of the rate codes.
+    [[nodiscard]] LoggerKind GetLoggerKind() const { return LoggerKindOf(m_services.model); }
 
     // The save that the save questions use (not owned; null: none, so every save fails).
     void SetProjectFileSaver(IProjectFileSaver* saver) { m_services.projectFile = saver; }
+
+    // --- Project file ---------------------------------------------------------------------------
+    // The tree, computed-data folder and "Graphs" folder, the settings' view words and
+    // m_projectWord, as the project file's writer takes them. Valid while the data stays as it is.
+    [[nodiscard]] ProjectSource GetProjectSource() const;
+    // Takes over a project that was read for this document: its folders become children of the
+    // root and its computed series children of the computed-data folder, each registered as the
+    // document's makers register their own (the registry's list and colour cycle, with the file's
+    // colours kept; its tracker; the data map); its saved graphs go through AddSavedGraph; the last
+    // folder becomes the current run; the named folders, the stored rate code, the table layout's
+    // rate code, the X-axis time unit, the video file, the annotations flag, the settings' view
+    // words and m_projectWord are taken where the file had them. The root and the computed-data
+    // folder must exist (after the reset).
+    void TakeProjectContent(ProjectContent&& content);
 
     // --- Data factories, current run, clear and delete -----------------------------------------
     // A new folder whose parent is the root; the caller puts it where it belongs.
@@ -200,12 +222,14 @@ public:
     [[nodiscard]] IVideoView* Video() const;
 
 private:
-    // Built first and destroyed last: the link holds a reference to the GPO driver.
-    std::unique_ptr<CGpoStandIn> m_ownGpo;
+    // The services the caller left out. Built first and destroyed last: the link holds a reference
+    // to the GPO driver.
+    struct OwnServices;
+    std::unique_ptr<OwnServices> m_own;
     DocumentServices m_services;
 
 public:
-    // --- Members, in the order the program declares them ----------------------------------------
+    // --- State that the views, the dialogs and the link share with the document -----------------
     CQuarlintViewBase* m_pView = nullptr;
     CLoggerLink m_session;
     CDataSetRegistry m_registry;
@@ -215,22 +239,14 @@ public:
     CDataSet* m_pEditedFolder = nullptr;       // a child of the root
     CDataSet* m_pManualFitFolder = nullptr;    // a child of the root
     std::unique_ptr<SetupDialogBase> m_pSetupSheet;
-    std::int32_t m_bRefreshDue = 0;
     std::int32_t m_bSearchStarted = 0;
     std::int32_t m_bOperationPending = 0;
-    std::int16_t m_operationTicks = 0;
-    std::int16_t m_pendingOperation = 0;
-    std::int32_t m_bStatusAnswered = 0;
     std::int32_t m_bDataChanged = 0;
-    std::int32_t m_bClearMemory = 0;
     ExperimentSetup m_setup{};
-    std::array<std::int32_t, 4> m_controlLevels{-1, -1, -1, -1};
-    std::int32_t m_bStatusRequested = 0;
     std::int32_t m_bRunning = 0;
     std::int32_t m_bProgressOpen = 0;
     CTableLayout m_tableLayout;
     std::string m_fileName;
-    std::string m_fileFolder;
     std::array<CDataSeries*, kMaxRunSeries> m_runSeries{};
     std::int16_t m_runSeriesCount = 0;
     CPlotLineInfo m_xLine;
@@ -241,7 +257,6 @@ public:
     std::int32_t m_livePollTicks = 0;
     std::int32_t m_bRunRequested = 0;
     std::int32_t m_bPreview = 0;
-    std::int32_t m_savedSamplesIndex = 0;
     std::int32_t m_bSetupShown = 0;
     std::int32_t m_graphChangeLevel = 0;
     std::int32_t m_bFormatSheetOpen = 0;
@@ -251,8 +266,6 @@ public:
     std::array<std::unique_ptr<CDataSet>, kInputs> m_channelSets;
     std::string m_videoFile;
     std::int32_t m_bManualXAxis = 0;
-    std::string m_manualXName;
-    std::string m_manualXUnit;
     CDataSeries* m_pManualXSet = nullptr;
     std::int32_t m_bAskingManualX = 0;
     std::int32_t m_stopPresses = 0;

@@ -42,11 +42,11 @@ void CQuarlintDoc::ResetChannelLines(int /*bank*/) {
         line.m_autoscale = 1;
         line.m_yMin = kEmptyRangeMin;
         line.m_yMax = kEmptyRangeMax;
-        line.m_lineWord5 = 0;
+        line.m_logScale = 0;
         line.m_selectedMark = i == 0 ? 1 : 0;
         line.m_colour = display.colour;
         line.m_lineWord1 = display.lineWord1;
-        line.m_lineWord2 = display.lineWord2;
+        line.m_lineWidth = display.lineWidth;
         line.m_lineWord3 = display.lineWord3;
         line.m_lineWord4 = display.lineWord4;
         line.m_visible = display.visible;
@@ -55,17 +55,17 @@ void CQuarlintDoc::ResetChannelLines(int /*bank*/) {
         line.m_numberFormat.clear();
         line.m_scientific = 0;
         line.m_reservedAfterKind = 0;
-        line.m_sensorIndex1 = -1;
-        line.m_fourWords[1] = -1;
-        line.m_fourWords[2] = -1;
+        line.m_channelIndex = -1;
+        line.m_input = -1;
+        line.m_quantity = -1;
     }
 
     const StatusInfo& status = m_session.GetStatus();
     CPlotLineInfo& x = m_xLine;
     x.m_xPlotIndex = -1;
     x.m_caption = "Time";
-    x.m_displayPrefix =
-        static_cast<std::int16_t>(GetRateDescriptor(status.m_rateCode, status.m_inputsUsed).timeUnit);
+    x.m_displayPrefix = static_cast<std::int16_t>(
+        GetRateDescriptor(status.m_rateCode, status.m_inputsUsed, GetLoggerKind()).timeUnit);
     x.m_pDataSet = nullptr;
     x.m_reserved = 0;
     x.m_colour = 0;
@@ -74,16 +74,16 @@ void CQuarlintDoc::ResetChannelLines(int /*bank*/) {
     x.m_yMax = kEmptyRangeMax;
     x.m_selectedMark = 1;
     x.m_lineWord1 = 0;
-    x.m_lineWord2 = 0;
+    x.m_lineWidth = 0;
     x.m_lineWord3 = 0;
     x.m_lineWord4 = 0;
-    x.m_lineWord5 = 0;
+    x.m_logScale = 0;
     x.m_visible = 1;
     x.m_markers = 0;
     x.m_decimals = 2;
     x.m_numberFormat.clear();
     x.m_scientific = 0;
-    x.m_fourWords[3] = -1;
+    x.m_xSensorNumber = -1;
 }
 
 namespace {
@@ -91,16 +91,6 @@ namespace {
 const char* const kSaveQuestion = "Data has changed. Do you want to save the changes?";
 // The registry's image of a saved graph, and of the one the graph shows.
 constexpr std::int32_t kSavedGraphImage = kImageDataSeries;
-
-// Deletes the children of a node one by one, last first, each with everything under it.
-void DeleteChildrenLastFirst(CDataNode& node) {
-    for (std::int32_t i = node.GetChildCount() - 1; i >= 0; --i) {
-        std::unique_ptr<CDataNode> child = node.RemoveChild(node.GetChild(i));
-        if (child) {
-            DeleteChildrenLastFirst(*child);
-        }
-    }
-}
 
 } // namespace
 
@@ -183,13 +173,13 @@ bool CQuarlintDoc::ClearData(bool askSave) {
     }
 
     if (m_pDataRoot) {
-        DeleteChildrenLastFirst(*m_pDataRoot);
+        (void)m_pDataRoot->DeleteChildren();
     }
     if (m_pDerivedFolder) {
         (void)m_pDerivedFolder->DeleteChildren();
     }
     if (m_pGraphsFolder) {
-        DeleteChildrenLastFirst(*m_pGraphsFolder);
+        (void)m_pGraphsFolder->DeleteChildren();
         m_pGraphsFolder.reset();
     }
 
@@ -207,8 +197,10 @@ bool CQuarlintDoc::ClearData(bool askSave) {
         video->CloseVideo();
     }
     m_graphChangeLevel = 4;
+    // A long run leaves large freed blocks behind; they go back to the system once, here, rather
+    // than at each data set that goes.
     CompactHeap();
-    if (IsOnHandheld()) {
+    if (m_services.model.onHandheld) {
         m_session.SetBuiltInExperimentIndex(0);
     }
     return true;
@@ -233,6 +225,7 @@ void CQuarlintDoc::DeleteDataSet(CDataSet* set, bool askSave) {
     if (parent != nullptr) {
         // Destroying the node tells the tracker, which drops every pointer to it and its children.
         (void)parent->RemoveChild(set);
+        CompactHeap();
     }
 }
 
@@ -269,6 +262,7 @@ void CQuarlintDoc::DeletePreviewRuns() {
         }
         (void)m_pDataRoot->RemoveChild(child);
     }
+    CompactHeap();
 }
 
 void CQuarlintDoc::CreateManualFitFolder() {
@@ -348,7 +342,7 @@ void CQuarlintDoc::ShowSavedGraph(CSavedGraph* saved) {
         if (set->m_nodeKind == kKindTimingResult) {
             graph->m_xAxisMode = XAxisMode::Timing;
         }
-        const RateDescriptor rate = GetRateDescriptor(set->m_rateCode, set->m_inputCount);
+        const RateDescriptor rate = GetRateDescriptor(set->m_rateCode, set->m_inputCount, GetLoggerKind());
         m_tableLayout.SetTimeUnit(static_cast<AxisTimeUnit>(rate.timeUnit));
         m_tableLayout.SetIntervalFormat(rate.interval);
         if (table != nullptr) {
@@ -398,8 +392,8 @@ void CQuarlintDoc::ShowSavedGraph(CSavedGraph* saved) {
 }
 
 void CQuarlintDoc::UpdateTimeUnitFromRun(const CDataSet& run) {
-    m_xLine.m_displayPrefix =
-        static_cast<std::int16_t>(GetRateDescriptor(run.m_rateCode, run.m_inputCount).timeUnit);
+    m_xLine.m_displayPrefix = static_cast<std::int16_t>(
+        GetRateDescriptor(run.m_rateCode, run.m_inputCount, GetLoggerKind()).timeUnit);
     if (CGraphViewBase* graph = Graph()) {
         graph->UpdateXAxisTitle();
     }

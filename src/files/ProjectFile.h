@@ -1,6 +1,7 @@
 #pragma once
 
 #include "files/ProjectContent.h"
+#include "files/ProjectFileLayout.h"
 #include "format/LoggerKind.h"
 #include "platform/Result.h"
 
@@ -17,17 +18,9 @@ class CDataSet;
 // magic "ZimenFile v.1.4". Files of older versions and with the older magic "KTPRJFile" are read
 // with the fields their versions carry.
 //
-// Items. The folders and data series are numbered in file order, the tree's entries (folders
-// included) first, then the computed series; sources, dependents, smoothing sources and the saved
-// graphs' plot lines refer to each other by that number, kNoItem meaning none. A file holds at most
-// kMaxItems items (every number below kNoItem) and kMaxSavedGraphs saved graphs (the most a 16-bit
-// count carries), so that a long lesson of many runs can still be saved.
-namespace project_file {
-inline constexpr const char* kMagic = "ZimenFile v.1.4";
-inline constexpr std::uint16_t kNoItem = 9999;
-inline constexpr std::size_t kMaxItems = kNoItem;
-inline constexpr std::size_t kMaxSavedGraphs = 0xFFFF;
-} // namespace project_file
+// The layout's pieces that the writer and the reader share (the magic, item numbers, the most a file
+// holds, versions) are in ProjectFileLayout.h; the writer is CProjectFileWriter, the reader
+// CProjectFileReader.
 
 // What the writer takes from the document, which must not change during the call.
 struct ProjectSource {
@@ -66,4 +59,3 @@ SerializeProject(CArchiveReader& archive, const std::string& projectFolder, Logg
 // cannot be read or is empty, and as SerializeProject does.
 [[nodiscard]] Result<ProjectContent> ReadProjectFile(const std::string& folder, const std::string& name,
                                                      LoggerKind loggerKind);
-[[nodiscard]] Result<ProjectContent> ReadProjectFile(const std::string& folder, const std::string& name);

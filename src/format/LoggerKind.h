@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/HandheldModelQuery.h"
+
 // The two kinds of data logger the program serves. They differ in dialect, baud rate, highest
 // sample rates and the samples value that means continuous recording.
 enum class LoggerKind {
@@ -7,6 +9,11 @@ enum class LoggerKind {
     BuiltIn,  // the logger built into the handheld
 };
 
-// The kind that the handheld model flags give (IsOnHandheld): BuiltIn on the handheld, External
-// otherwise. Reads the flags at every call, so it follows DetectHandheldModel.
+// The kind that the machine's model flags give: BuiltIn on the handheld, External otherwise.
+[[nodiscard]] constexpr LoggerKind LoggerKindOf(const HandheldModelFlags& model) {
+    return model.onHandheld ? LoggerKind::BuiltIn : LoggerKind::External;
+}
+
+// The kind that the program-wide model flags give (IsOnHandheld), read at every call. Only the
+// logger link still asks it, until it takes the flags from its owner.
 [[nodiscard]] LoggerKind CurrentLoggerKind();

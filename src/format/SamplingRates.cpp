@@ -98,10 +98,6 @@ std::int32_t SamplesPerSecondFor(std::int16_t activeInputs, std::int16_t rateCod
     return 1;
 }
 
-std::int32_t SamplesPerSecondFor(std::int16_t activeInputs, std::int16_t rateCode) {
-    return SamplesPerSecondFor(activeInputs, rateCode, CurrentLoggerKind());
-}
-
 RateDescriptor GetRateDescriptor(std::int16_t rateCode, std::int16_t activeInputs, LoggerKind kind) {
     if (IsInputDependent(rateCode)) {
         const double r = HighestRate(activeInputs, rateCode, kind);
@@ -113,10 +109,6 @@ RateDescriptor GetRateDescriptor(std::int16_t rateCode, std::int16_t activeInput
     return {};
 }
 
-RateDescriptor GetRateDescriptor(std::int16_t rateCode, std::int16_t activeInputs) {
-    return GetRateDescriptor(rateCode, activeInputs, CurrentLoggerKind());
-}
-
 std::string GetRateName(std::int16_t rateCode, std::int16_t activeInputs, LoggerKind kind) {
     if (IsInputDependent(rateCode)) {
         return std::to_string(HighestRate(activeInputs, rateCode, kind)) + " samples per second";
@@ -126,10 +118,6 @@ std::string GetRateName(std::int16_t rateCode, std::int16_t activeInputs, Logger
     }
     const FixedRate* rate = FindFixedRate(rateCode);
     return rate != nullptr ? rate->name : "";
-}
-
-std::string GetRateName(std::int16_t rateCode, std::int16_t activeInputs) {
-    return GetRateName(rateCode, activeInputs, CurrentLoggerKind());
 }
 
 std::int32_t GetContinuousSamplesValue(LoggerKind kind) {
@@ -145,10 +133,6 @@ std::int32_t SampleCountByIndex(std::uint8_t index, LoggerKind kind) {
         return kSampleCounts[index];
     }
     return index == kSampleCounts.size() ? GetContinuousSamplesValue(kind) : 0;
-}
-
-std::int32_t SampleCountByIndex(std::uint8_t index) {
-    return SampleCountByIndex(index, CurrentLoggerKind());
 }
 
 std::uint8_t SampleIndexByCount(std::int32_t count, std::int16_t loggerModel, LoggerKind kind) {
@@ -173,8 +157,4 @@ std::uint8_t SampleIndexByCount(std::int32_t count, std::int16_t loggerModel, Lo
         return 15;
     }
     return 0;
-}
-
-std::uint8_t SampleIndexByCount(std::int32_t count, std::int16_t loggerModel) {
-    return SampleIndexByCount(count, loggerModel, CurrentLoggerKind());
 }

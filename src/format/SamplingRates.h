@@ -14,9 +14,8 @@
 // the highest rate for the number of active inputs, 100 to 117 and 200 further intervals a logger
 // may report, 255 manual.
 //
-// Every function here has two forms: one takes the logger kind, the other reads it from the
-// handheld model flags (CurrentLoggerKind). The logger model byte that callers hold plays no part
-// in any rate, so it is not taken.
+// Every function here takes the logger kind, which the caller has from the model flags main
+// detected. The logger model byte that callers hold plays no part in any rate, so it is not taken.
 
 // A rate code's sample interval, handed around by value.
 struct RateDescriptor {
@@ -32,7 +31,6 @@ struct RateDescriptor {
 // and 15 also gives 1.
 [[nodiscard]] std::int32_t SamplesPerSecondFor(std::int16_t activeInputs, std::int16_t rateCode,
                                                LoggerKind kind);
-[[nodiscard]] std::int32_t SamplesPerSecondFor(std::int16_t activeInputs, std::int16_t rateCode);
 
 // The descriptor of a rate code. The active-input count matters for codes 10 and 15 only, which
 // give 1 / r seconds shown as 1000 / r milliseconds (r from SamplesPerSecondFor). A code that no
@@ -40,26 +38,24 @@ struct RateDescriptor {
 // like 255: interval 1 s, display value 1, unit Manual.
 [[nodiscard]] RateDescriptor GetRateDescriptor(std::int16_t rateCode, std::int16_t activeInputs,
                                                LoggerKind kind);
-[[nodiscard]] RateDescriptor GetRateDescriptor(std::int16_t rateCode, std::int16_t activeInputs);
 
 // The name the Setup sheet shows for a rate code: fixed names for codes 0 to 9 and 11 to 13,
 // "<r> samples per second" for 10 and 15, and the empty string for 14 and every code outside 0..15.
 [[nodiscard]] std::string GetRateName(std::int16_t rateCode, std::int16_t activeInputs, LoggerKind kind);
-[[nodiscard]] std::string GetRateName(std::int16_t rateCode, std::int16_t activeInputs);
 
 // The samples value that means "record until stopped": 0 on the built-in logger, 89 on an external
 // logger.
 [[nodiscard]] std::int32_t GetContinuousSamplesValue(LoggerKind kind);
+// The same with the program-wide model flags (CurrentLoggerKind); only the logger link still asks
+// it, until it takes the flags from its owner.
 [[nodiscard]] std::int32_t GetContinuousSamplesValue();
 
 // The number of samples index 0 to 15 stands for (10 ... 104000); index 16 gives the continuous
 // value, any larger index 0.
 [[nodiscard]] std::int32_t SampleCountByIndex(std::uint8_t index, LoggerKind kind);
-[[nodiscard]] std::int32_t SampleCountByIndex(std::uint8_t index);
 
 // The index 0 to 16 of a sample count: the continuous value gives 16, a count of 0 or less gives 0,
 // otherwise the smallest entry not below the count. Above 40000 the bounds depend on the logger
 // model (model 9: up to 42000 gives 14, up to 179999 gives 15; others: up to 50000 and up to
 // 104000); a larger count gives 0.
 [[nodiscard]] std::uint8_t SampleIndexByCount(std::int32_t count, std::int16_t loggerModel, LoggerKind kind);
-[[nodiscard]] std::uint8_t SampleIndexByCount(std::int32_t count, std::int16_t loggerModel);

@@ -21,3 +21,14 @@ std::optional<long> QueryHandheldModel() {
     }
     return ParseHandheldModel(text);
 }
+
+HandheldModelFlags ModelFlagsFromAnswer(std::optional<long> model) {
+    if (!model || *model == 15) {
+        return kDesktopModelFlags;
+    }
+    return {true, *model == 3};
+}
+
+HandheldModelFlags QueryHandheldModelFlags() {
+    return ModelFlagsFromAnswer(QueryHandheldModel());
+}

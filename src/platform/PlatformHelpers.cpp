@@ -128,15 +128,8 @@ std::uint32_t HlsToRgb(double hue, double lightness, double saturation) {
     return (ChannelByte(red) << 16) | (ChannelByte(green) << 8) | ChannelByte(blue);
 }
 
-HandheldModelFlags ModelFlagsFromAnswer(std::optional<long> model) {
-    if (!model || *model == 15) {
-        return {false, false};
-    }
-    return {true, *model == 3};
-}
-
 void DetectHandheldModel() {
-    g_modelFlags = ModelFlagsFromAnswer(QueryHandheldModel());
+    g_modelFlags = QueryHandheldModelFlags();
 }
 
 bool IsOnHandheld() {
@@ -146,5 +139,3 @@ bool IsOnHandheld() {
 bool IsHandheldModel3() {
     return g_modelFlags.model3;
 }
-
-void DoNothing(int, int) {}

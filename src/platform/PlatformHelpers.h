@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/HandheldModelQuery.h"
 #include "platform/PromptHandler.h"
 
 #include <cstdint>
@@ -32,16 +33,9 @@ struct HlsColour {
 [[nodiscard]] HlsColour RgbToHls(std::uint32_t colour);
 [[nodiscard]] std::uint32_t HlsToRgb(double hue, double lightness, double saturation);
 
-// The two model flags. They read on-handheld 1 and model-3 0 until DetectHandheldModel runs.
-struct HandheldModelFlags {
-    bool onHandheld = true;
-    bool model3 = false;
-};
-// The flags that a model answer gives; std::nullopt is a failed query.
-[[nodiscard]] HandheldModelFlags ModelFlagsFromAnswer(std::optional<long> model);
+// The program-wide model flags that the logger link still reads, until it takes the flags from
+// its owner as the rest of the program does. They read on-handheld 1 and model-3 0 until
+// DetectHandheldModel sets them from the model query.
 void DetectHandheldModel();
 [[nodiscard]] bool IsOnHandheld();
 [[nodiscard]] bool IsHandheldModel3();
-
-// The analog meter renderer calls this where it has nothing to do.
-void DoNothing(int, int);

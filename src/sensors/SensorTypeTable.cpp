@@ -285,7 +285,7 @@ SensorTablePreferences SensorTablePreferencesFrom(const CAppSettings& settings) 
     return {settings.m_counterSensor, settings.m_rainUnit};
 }
 
-CSensorTypeTable::CSensorTypeTable() : CSensorTypeTable(SensorTablePreferencesFrom(AppSettings())) {}
+CSensorTypeTable::CSensorTypeTable() : CSensorTypeTable(SensorTablePreferences{}) {}
 
 CSensorTypeTable::CSensorTypeTable(SensorTablePreferences preferences) {
     BuildSensorTypeTable(preferences);
@@ -340,10 +340,6 @@ void CSensorTypeTable::BuildSensorTypeTable(SensorTablePreferences preferences) 
         slot.idCodeLow = kUserSlotIds[i].low;
         slot.idCodeHigh = kUserSlotIds[i].high;
     }
-}
-
-void CSensorTypeTable::BuildSensorTypeTable() {
-    BuildSensorTypeTable(SensorTablePreferencesFrom(AppSettings()));
 }
 
 void CSensorTypeTable::SetResolutionTexts(int twelveBit) {

@@ -33,8 +33,8 @@ public:
     static constexpr int kLastBuiltIn = 50;
 
     // Builds the table with the preferences and sets the default range of quantity 0 of every type
-    // 0 to 50 to its display range (the other default ranges stay 0 to 0). Without preferences they
-    // are read from the settings object (AppSettings()).
+    // 0 to 50 to its display range (the other default ranges stay 0 to 0). Without preferences, with
+    // those of a settings object whose file has not been read (the rain gauge in millimetres).
     CSensorTypeTable();
     explicit CSensorTypeTable(SensorTablePreferences preferences);
     virtual ~CSensorTypeTable() = default;
@@ -47,8 +47,6 @@ public:
     // into the user slots keep their values. An unknown counter preference keeps type 33's names,
     // texts and range from the previous build.
     void BuildSensorTypeTable(SensorTablePreferences preferences);
-    // The same with the preferences read from the settings object, as after the Preferences dialog.
-    void BuildSensorTypeTable();
 
     // 0 restores the 10-bit resolution texts, any other value sets the 12-bit ones, with the range
     // texts of the counters (types 32 and 34, and 33 while it is the rain gauge).

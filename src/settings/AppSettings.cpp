@@ -18,7 +18,7 @@ constexpr const char* kMagicName = "Settings";
 void WriteDisplay(CArchiveWriter& out, const InputDisplayRecord& r) {
     out.WriteU32(r.colour);
     out.WriteI32(r.lineWord1);
-    out.WriteI16(r.lineWord2);
+    out.WriteI16(r.lineWidth);
     out.WriteI32(r.visible);
     out.WriteI32(r.lineWord3);
     out.WriteI32(r.lineWord4);
@@ -28,7 +28,7 @@ void WriteDisplay(CArchiveWriter& out, const InputDisplayRecord& r) {
 void ReadDisplay(CArchiveReader& in, InputDisplayRecord& r) {
     r.colour = in.ReadU32();
     r.lineWord1 = in.ReadI32();
-    r.lineWord2 = in.ReadI16();
+    r.lineWidth = in.ReadI16();
     r.visible = in.ReadI32();
     r.lineWord3 = in.ReadI32();
     r.lineWord4 = in.ReadI32();
@@ -106,10 +106,10 @@ void CAppSettings::SetDefaults() {
     m_bLoggerFound = 0;
     m_reservedByte = 1;
     m_reservedWords = {};
-    m_timingChoice1 = 0;
-    m_timingChoice2 = 0;
-    m_timingParam1 = 3.0;
-    m_timingParam2 = 20.0;
+    m_timingMethod = 0;
+    m_timingMeasurement = 0;
+    m_timingWidth = 3.0;
+    m_timingDistance = 20.0;
     m_portName = "COM3:";
     m_timerWizardChoice = 0;
     m_distanceDirection = 0;
@@ -140,11 +140,11 @@ void CAppSettings::SerializeSettings(CArchiveWriter& out) const {
     for (const std::int32_t word : m_reservedWords) {
         out.WriteI32(word);
     }
-    out.WriteU8(m_timingChoice1);
-    out.WriteU8(m_timingChoice2);
+    out.WriteU8(m_timingMethod);
+    out.WriteU8(m_timingMeasurement);
     // The second timing parameter comes first in the file.
-    out.WriteDouble(m_timingParam2);
-    out.WriteDouble(m_timingParam1);
+    out.WriteDouble(m_timingDistance);
+    out.WriteDouble(m_timingWidth);
     out.WriteU8(m_timerWizardChoice);
     out.WriteI16(m_distanceDirection);
     out.WriteI16(m_forceDirection);
@@ -190,10 +190,10 @@ Result<FileLoadOutcome> CAppSettings::SerializeSettings(CArchiveReader& in) {
     for (std::int32_t& word : read.m_reservedWords) {
         word = in.ReadI32();
     }
-    read.m_timingChoice1 = in.ReadU8();
-    read.m_timingChoice2 = in.ReadU8();
-    read.m_timingParam2 = in.ReadDouble();
-    read.m_timingParam1 = in.ReadDouble();
+    read.m_timingMethod = in.ReadU8();
+    read.m_timingMeasurement = in.ReadU8();
+    read.m_timingDistance = in.ReadDouble();
+    read.m_timingWidth = in.ReadDouble();
     read.m_timerWizardChoice = in.ReadU8();
     if (version > CArchiveVersion::Parse("1.09")) {
         read.m_distanceDirection = in.ReadI16();

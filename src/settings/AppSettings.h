@@ -40,7 +40,7 @@ public:
 
     // m_colors from the default colour table. Only construction calls it.
     void SetDefaultColors();
-    // With all set: every input record gets colour i of m_colors, line words 1 and 2 = 1, visible
+    // With all set: every input record gets colour i of m_colors, line word 1 and line width 1, visible
     // 1, line words 3 and 4 = 0, markers 0, and the X-axis record becomes all zero. Otherwise only
     // record index (0..7; others are ignored) is reset and the X-axis record is kept.
     void ResetInputDisplays(bool all, int index);
@@ -55,7 +55,7 @@ public:
     // keeps the others. A file that ends early or cannot be read changes nothing and gives the error.
     [[nodiscard]] Result<FileLoadOutcome> LoadSettings();
 
-    // The file's bytes, in the order of the layout.
+    // Writes the settings file's fields, in the file's order.
     void SerializeSettings(CArchiveWriter& archive) const;
     // Takes the fields that archive holds (Read or Foreign as for LoadSettings); when the archive
     // fails part-way, nothing changes and the error says where.
@@ -75,10 +75,12 @@ public:
     std::int32_t m_bLoggerFound = 0; // set to 1 at each logger connection
     std::uint8_t m_reservedByte = 1; // kept in the file only
     std::array<std::int32_t, 3> m_reservedWords{}; // kept in the file only
-    std::uint8_t m_timingChoice1 = 0;              // the timing analysis is choice 1 × 10 + choice 2
-    std::uint8_t m_timingChoice2 = 0;
-    double m_timingParam1 = 3.0;
-    double m_timingParam2 = 20.0;
+    // The last choice of the timing analysis, which is selected by method × 10 + measurement, and
+    // its object width and distance between the gates in centimetres.
+    std::uint8_t m_timingMethod = 0;
+    std::uint8_t m_timingMeasurement = 0;
+    double m_timingWidth = 3.0;
+    double m_timingDistance = 20.0;
     std::string m_portName = "COM3:";     // used when port discovery finds none; not saved
     std::uint8_t m_timerWizardChoice = 0; // two digits: the two pages' choices
 
@@ -96,12 +98,13 @@ public:
     std::string m_settingsPath;
 };
 
-// The program-wide settings object that every part of the program reads. It is owned here and
-// handed out by reference; it is built on first use with the defaults and the file path in the
-// application folder, and is not read from the file until the document loads it.
+// The settings object that the logger link still reads, until it is handed the settings as the rest
+// of the program is: main's own object, which main installs here, or else one of this function's
+// own, built on first use with the defaults and the file path in the application folder.
 [[nodiscard]] CAppSettings& AppSettings();
 
 // Makes AppSettings() hand out settings (not owned; it must outlive its use) in place of the
-// program's own object, or the program's own again for nullptr. Returns the object it replaces
-// (nullptr for the program's own). For tests; see tests/support/ScopedAppSettings.h.
+// function's own object, or its own again for nullptr. Returns the object it replaces (nullptr for
+// its own). main installs its settings here; tests of the link install theirs (see
+// tests/support/ScopedAppSettings.h).
 CAppSettings* SetAppSettings(CAppSettings* settings);

@@ -1,5 +1,5 @@
 #include "app/MainFrame.h"
-#include "platform/ui/UiHelpers.h"
+#include "settings/AppSettings.h"
 
 #include <QApplication>
 #include <QCursor>
@@ -9,20 +9,19 @@
 namespace {
 
 TEST(MainFrame, OpensTitledWithAStatusBarAndClosesCleanly) {
-    auto* frame = new CMainFrame;
+    CAppSettings settings("/nonexistent/QuarlintSettings");
+    auto* frame = new CMainFrame(settings);
     frame->setAttribute(Qt::WA_DeleteOnClose);
     frame->show();
     QApplication::processEvents();
 
     EXPECT_EQ(frame->windowTitle(), "Quarlint");
     EXPECT_TRUE(frame->statusBar()->isVisible());
-    EXPECT_EQ(GetMainWindow(), frame);
     frame->SetStatusText(0, "Logger ready.");
     EXPECT_EQ(frame->StatusText(0), "Logger ready.");
 
     EXPECT_TRUE(frame->close());
     QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    EXPECT_EQ(GetMainWindow(), nullptr);
 }
 
 } // namespace
@@ -30,7 +29,8 @@ TEST(MainFrame, OpensTitledWithAStatusBarAndClosesCleanly) {
 namespace {
 
 TEST(MainFrame, TheDocumentsWaitCursorNestsAndTheStatusTextsReachThePanes) {
-    CMainFrame frame;
+    CAppSettings settings("/nonexistent/QuarlintSettings");
+    CMainFrame frame(settings);
     CMainFrameBase& face = frame;
     face.BeginWaitCursor();
     face.BeginWaitCursor();

@@ -18,7 +18,7 @@ namespace {
 
 using Bytes = std::vector<std::uint8_t>;
 
-// UTF-16LE code units of an ASCII text, as the layout stores them.
+// UTF-16LE code units of an ASCII text, as an archived text stores them.
 Bytes AsciiUnits(const std::string& text) {
     Bytes bytes;
     for (const char c : text) {

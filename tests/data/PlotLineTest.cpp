@@ -10,8 +10,8 @@
 namespace {
 
 auto Fields(const LineFields& l) {
-    return std::tie(l.m_autoscale, l.m_yMin, l.m_yMax, l.m_lineWord5, l.m_displayPrefix, l.m_decimals,
-                    l.m_scientific, l.m_lineText2, l.m_numberFormat, l.m_colour, l.m_lineWord1, l.m_lineWord2,
+    return std::tie(l.m_autoscale, l.m_yMin, l.m_yMax, l.m_logScale, l.m_displayPrefix, l.m_decimals,
+                    l.m_scientific, l.m_lineText2, l.m_numberFormat, l.m_colour, l.m_lineWord1, l.m_lineWidth,
                     l.m_lineWord3, l.m_lineWord4, l.m_visible, l.m_markers);
 }
 
@@ -20,7 +20,7 @@ void FillLineFields(LineFields& l) {
     l.m_autoscale = 7;
     l.m_yMin = -2.5f;
     l.m_yMax = 9.5f;
-    l.m_lineWord5 = 5;
+    l.m_logScale = 5;
     l.m_displayPrefix = 2;
     l.m_decimals = 3;
     l.m_scientific = 1;
@@ -28,7 +28,7 @@ void FillLineFields(LineFields& l) {
     l.m_numberFormat = "%.3f";
     l.m_colour = 0x0000FF;
     l.m_lineWord1 = 11;
-    l.m_lineWord2 = 12;
+    l.m_lineWidth = 12;
     l.m_lineWord3 = 13;
     l.m_lineWord4 = 14;
     l.m_visible = 1;

@@ -23,11 +23,11 @@ class TableIntervalFormat : public testing::TestWithParam<IntervalCase> {};
 TEST_P(TableIntervalFormat, FollowsTheFirstThresholdTheIntervalReaches) {
     const IntervalCase& c = GetParam();
     CTableLayout layout;
-    layout.m_timeColumn.secondWord = 5;
+    layout.m_timeColumn.scientific = 5;
     layout.SetIntervalFormat(c.interval);
     EXPECT_EQ(layout.m_timeColumn.numberFormat, c.format) << c.interval;
     EXPECT_EQ(layout.m_timeColumn.decimals, c.decimals) << c.interval;
-    EXPECT_EQ(layout.m_timeColumn.secondWord, 0) << c.interval;
+    EXPECT_EQ(layout.m_timeColumn.scientific, 0) << c.interval;
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -151,7 +151,7 @@ TEST_F(TableColumns, ANewColumnTakesTheSeriesDisplayFormat) {
     EXPECT_EQ(column.format.dataSet, &series);
     EXPECT_EQ(column.format.unitPrefix, 2);
     EXPECT_EQ(column.format.decimals, 4);
-    EXPECT_EQ(column.format.numberFormatKind, 1);
+    EXPECT_EQ(column.format.scientific, 1);
     EXPECT_EQ(column.format.numberFormat, "%.2f");
 }
 
@@ -196,7 +196,7 @@ TEST(TableLayoutReset, RemovesTheColumnsAndRebuildsTheTimeColumnFromTheStoredInt
     layout.AddColumn(&series, 0);
     layout.SetTimeUnit(AxisTimeUnit::Milliseconds);
     layout.m_fixedHeader = 1;
-    layout.m_timeColumn.word = 9;
+    layout.m_timeColumn.reservedWord = 9;
     layout.Reset();
     EXPECT_EQ(layout.GetColumnCount(), 0);
     EXPECT_EQ(layout.m_timeColumn.timeUnit, AxisTimeUnit::Seconds);
@@ -206,7 +206,7 @@ TEST(TableLayoutReset, RemovesTheColumnsAndRebuildsTheTimeColumnFromTheStoredInt
     EXPECT_EQ(layout.m_timeColumn.numberFormat, "%.1f");
     EXPECT_EQ(layout.m_timeColumn.decimals, 1);
     EXPECT_EQ(layout.m_fixedHeader, 0);
-    EXPECT_EQ(layout.m_timeColumn.word, 0);
+    EXPECT_EQ(layout.m_timeColumn.reservedWord, 0);
 }
 
 } // namespace

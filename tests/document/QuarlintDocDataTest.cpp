@@ -169,7 +169,8 @@ TEST_P(DocumentClear, ClearsOnlyDataTheUserAgreedToLose) {
     doc.m_videoFile = "drop.mp4";
     doc.m_session.SetStoredRateCode(4);
     doc.m_bDataChanged = c.changed ? 1 : 0;
-    // The class library's modified flag says the opposite: the question must not read it.
+    // The document's other modified flag (IsModified) says the opposite: the question must not
+    // read it.
     doc.SetModifiedFlag(!c.changed);
     rig.projectFile.succeeds = c.saveSucceeds;
     if (c.answer != 0) {
@@ -485,5 +486,52 @@ TEST_F(DocumentSavedGraph, ATimingResultPutsTheGraphIntoTimingMode) {
     doc.ShowSavedGraph(saved);
     EXPECT_EQ(view.graph.m_xAxisMode, XAxisMode::Timing);
 }
+
+} // namespace
+
+namespace {
+
+struct MachineCase {
+    const char* name;
+    HandheldModelFlags model;
+    const char* timeFormat; // of a series at rate code 15 on one input
+};
+
+class DocumentMachine : public ::testing::TestWithParam<MachineCase> {};
+
+// Rate code 15 on one input is 10000 samples per second on the built-in logger and 11200 on an
+// external one; the table's time column shows the interval to its last digit.
+TEST_P(DocumentMachine, RatesAreTheRatesOfTheLoggerOfTheMachineItWasGiven) {
+    DocumentRig rig;
+    rig.model = GetParam().model;
+    CQuarlintDoc& doc = rig.Reset();
+    TestMainView view(doc);
+    EXPECT_EQ(doc.GetLoggerKind(), LoggerKindOf(GetParam().model));
+
+    std::unique_ptr<CDataSet> folder = doc.CreateFolder("Exp. 1");
+    DataSeriesParams params;
+    params.folder = folder.get();
+    params.x = MakeFloatArray();
+    params.y = MakeFloatArray();
+    params.name = "Voltage";
+    params.sensorNumber = 255;
+    params.rateCode = 15;
+    params.inputCount = 1;
+    CDataSeries* series = doc.CreateDataSet(std::move(params), 0);
+    doc.m_pDataRoot->AddChild(std::move(folder));
+    auto graph = std::make_unique<CSavedGraph>();
+    graph->m_plotLines[0].m_pDataSet = series;
+    graph->m_plotCount = 1;
+    CSavedGraph* saved = graph.get();
+    doc.AddSavedGraph(std::move(graph));
+
+    doc.ShowSavedGraph(saved);
+    EXPECT_EQ(doc.m_tableLayout.m_timeColumn.numberFormat, GetParam().timeFormat);
+}
+
+INSTANTIATE_TEST_SUITE_P(Machines, DocumentMachine,
+                         ::testing::Values(MachineCase{"Desktop", kDesktopModelFlags, "%.5f"},
+                                           MachineCase{"Handheld", {true, false}, "%.4f"}),
+                         CaseName());
 
 } // namespace

@@ -1,8 +1,10 @@
 #include "document/QuarlintDoc.h"
 
+#include "settings/AppSettings.h"
 #include "support/CaseName.h"
 #include "support/DocumentRig.h"
 #include "support/ScopedEnv.h"
+#include "support/TempDir.h"
 
 #include <gtest/gtest.h>
 
@@ -25,8 +27,10 @@ struct PowerUpCase {
 class DocumentPowerUp : public ::testing::TestWithParam<PowerUpCase> {};
 
 TEST_P(DocumentPowerUp, SwitchesTheLinesInOrderWithTheirPausesAndWaitsForTheLoggerBeforeTheData) {
+    // The link still detects the model itself; the document takes the flags main would hand it.
     const ScopedEnv model("QUARLINT_HANDHELD_MODEL", GetParam().model);
     DocumentRig rig;
+    rig.model = QueryHandheldModelFlags();
     CQuarlintDoc& doc = rig.Make();
     std::optional<std::uint64_t> readyAt;
     doc.OnNewDocument([&] { readyAt = rig.clock.NowMs(); });
@@ -55,6 +59,7 @@ INSTANTIATE_TEST_SUITE_P(Loggers, DocumentPowerUp,
 TEST(DocumentPowerUpWake, AsksTheEventLoopForEachPause) {
     const ScopedEnv model("QUARLINT_HANDHELD_MODEL", "1");
     DocumentRig rig;
+    rig.model = QueryHandheldModelFlags();
     std::vector<std::uint64_t> wakes;
     DocumentServices services = rig.Services();
     services.wake = [&](std::uint64_t ms) { wakes.push_back(ms); };
@@ -101,6 +106,19 @@ INSTANTIATE_TEST_SUITE_P(
                       BridgeCase{
                           "ActiveButQueueFails", true, false, {kBridgeTakeOver}, {kBridgeGiveBack}, "1=1@0"}),
     CaseName());
+
+TEST(DocumentServicesLeftOut, EachDocumentMakesItsOwnFrameAndSettingsInsteadOfSharingThem) {
+    const TempDir home;
+    const ScopedEnv homeEnv("QUARLINT_HOME", home.Path().string());
+    CQuarlintDoc first;
+    CQuarlintDoc second;
+    first.SetStatusText("Logger ready.");
+    first.Settings().m_temperatureUnit = 2;
+    EXPECT_EQ(first.Frame().GetStatusText(0), "Logger ready.");
+    EXPECT_EQ(second.Frame().GetStatusText(0), "");
+    EXPECT_EQ(second.Settings().m_temperatureUnit, 0);
+    EXPECT_EQ(first.Settings().m_settingsPath, home.File("QuarlintSettings"));
+}
 
 TEST(DocumentReset, LeavesEightEmptyChannelSetsAFreshTreeAndAHiddenSetupSheet) {
     DocumentRig rig;

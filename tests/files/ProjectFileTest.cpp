@@ -84,7 +84,7 @@ std::int64_t DefaultStartTicks() {
 }
 
 // ---------------------------------------------------------------------------------------------
-// The written bytes, built from the layout.
+// The written bytes, built field by field in the project file's record order.
 
 TEST(ProjectFileLayout, IsWrittenFieldByField) {
     Project p;
@@ -95,8 +95,8 @@ TEST(ProjectFileLayout, IsWrittenFieldByField) {
     a.m_fileWord = 0x11;
     a.m_colour = 0x0000FF;
     a.m_nodeKind = kKindLoggedSeries;
-    a.m_fileShort2 = 3;
-    a.m_fileShort = 4;
+    a.m_fileShortAfterKind = 3;
+    a.m_fileShortBeforeVideo = 4;
     a.m_inputCount = 2;
     a.m_rateCode = 4;
     a.m_rangeMin = -1.0f;
@@ -138,7 +138,7 @@ TEST(ProjectFileLayout, IsWrittenFieldByField) {
     line.m_colour = 0xFF00;
     line.m_lineWord1 = 1;
     line.m_visible = 1;
-    line.m_lineWord2 = 1;
+    line.m_lineWidth = 1;
     line.m_markers = 1;
     line.m_caption = "Derivative";
     line.m_wordCount = 2; // the word list is not kept
@@ -155,8 +155,8 @@ TEST(ProjectFileLayout, IsWrittenFieldByField) {
     sa.fileWord = 0x11;
     sa.colour = 0x0000FF;
     sa.kind = 1;
-    sa.fileShort2 = 3;
-    sa.fileShort = 4;
+    sa.fileShortAfterKind = 3;
+    sa.fileShortBeforeVideo = 4;
     sa.inputs = 2;
     sa.rate = 4;
     sa.rangeMin = -1.0;
@@ -212,16 +212,16 @@ TEST(ProjectFileLayout, IsWrittenFieldByField) {
     pd.colour = 0xFF00;
     pd.lineWord1 = 1;
     pd.visible = 1;
-    pd.lineWord2 = 1;
+    pd.lineWidth = 1;
     pd.markers = 1;
     pd.caption = "Derivative";
     g.plots.push_back(pd);
     pl::PlotLine px;
     px.caption = "Time";
-    // A saved graph's X-axis line starts visible with line words 1 and 2 set.
+    // A saved graph's X-axis line starts visible with line word 1 and the line width set.
     px.visible = 1;
     px.lineWord1 = 1;
-    px.lineWord2 = 1;
+    px.lineWidth = 1;
     g.xLine = px;
     f.graphs.push_back(g);
     f.viewWords[0] = 2;
@@ -246,8 +246,8 @@ void ExpectSameSeries(const CDataSet& a, const CDataSet& b) {
     EXPECT_EQ(b.m_fileWord, a.m_fileWord);
     EXPECT_EQ(b.m_colour, a.m_colour);
     EXPECT_EQ(b.m_nodeKind, a.m_nodeKind);
-    EXPECT_EQ(b.m_fileShort2, a.m_fileShort2);
-    EXPECT_EQ(b.m_fileShort, a.m_fileShort);
+    EXPECT_EQ(b.m_fileShortAfterKind, a.m_fileShortAfterKind);
+    EXPECT_EQ(b.m_fileShortBeforeVideo, a.m_fileShortBeforeVideo);
     EXPECT_EQ(b.m_smoothWindow, a.m_smoothWindow);
     EXPECT_EQ(b.m_inputCount, a.m_inputCount);
     EXPECT_EQ(b.m_rateCode, a.m_rateCode);
@@ -281,14 +281,14 @@ void ExpectSameLine(const CPlotLineInfo& a, const CPlotLineInfo& b,
     EXPECT_EQ(b.m_decimals, a.m_decimals);
     EXPECT_EQ(b.m_selectedMark, a.m_selectedMark);
     EXPECT_EQ(b.m_numberFormat, a.m_numberFormat);
-    EXPECT_EQ(b.m_lineWord5, a.m_lineWord5);
+    EXPECT_EQ(b.m_logScale, a.m_logScale);
     EXPECT_EQ(b.m_yMax, a.m_yMax);
     EXPECT_EQ(b.m_yMin, a.m_yMin);
     EXPECT_EQ(b.m_value, a.m_value);
     EXPECT_EQ(b.m_colour, a.m_colour);
     EXPECT_EQ(b.m_lineWord1, a.m_lineWord1);
     EXPECT_EQ(b.m_visible, a.m_visible);
-    EXPECT_EQ(b.m_lineWord2, a.m_lineWord2);
+    EXPECT_EQ(b.m_lineWidth, a.m_lineWidth);
     EXPECT_EQ(b.m_lineWord3, a.m_lineWord3);
     EXPECT_EQ(b.m_lineWord4, a.m_lineWord4);
     EXPECT_EQ(b.m_markers, a.m_markers);
@@ -313,8 +313,8 @@ TEST(ProjectFileRoundTrip, GivesBackTheWholeExperiment) {
     a.m_rangeMax = 110.0f;
     a.m_sensorNumber = 7;
     a.m_fileWord = 0xDEADBEEF;
-    a.m_fileShort = 9;
-    a.m_fileShort2 = 10;
+    a.m_fileShortBeforeVideo = 9;
+    a.m_fileShortAfterKind = 10;
     a.m_annotations.push_back({2, "boiling", 1.25, 30.0, 1, 0.0, 0.0});
     CDataSeries& a2 = Project::Add(run1, MakeTimeSeries({4, 5, 6, 7}, -3), "Pressure");
     a2.m_unit = "Pa";

@@ -260,7 +260,13 @@ TEST(SampleCounts, CountsMapToTheSmallestIndexThatHoldsThem) {
     }
 }
 
-// The forms without a logger kind follow the handheld model flags.
+TEST(LoggerKindOf, TheHandheldHasTheBuiltInLoggerAndTheDesktopAnExternalOne) {
+    EXPECT_EQ(LoggerKindOf(kDesktopModelFlags), LoggerKind::External);
+    EXPECT_EQ(LoggerKindOf(HandheldModelFlags{true, false}), LoggerKind::BuiltIn);
+    EXPECT_EQ(LoggerKindOf(HandheldModelFlags{true, true}), LoggerKind::BuiltIn);
+}
+
+// The logger link's forms without a logger kind follow the program-wide model flags.
 class RatesFromModelFlags : public testing::Test {
 protected:
     void TearDown() override { DetectHandheldModel(); }
@@ -271,23 +277,13 @@ TEST_F(RatesFromModelFlags, FollowTheDetectedHandheld) {
         ScopedEnv model("QUARLINT_HANDHELD_MODEL", "7");
         DetectHandheldModel();
         EXPECT_EQ(CurrentLoggerKind(), LoggerKind::BuiltIn);
-        EXPECT_EQ(SamplesPerSecondFor(1, 10), 20000);
-        EXPECT_DOUBLE_EQ(GetRateDescriptor(15, 2).displayValue, 0.1);
-        EXPECT_EQ(GetRateName(10, 4), "5000 samples per second");
         EXPECT_EQ(GetContinuousSamplesValue(), 0);
-        EXPECT_EQ(SampleCountByIndex(16), 0);
-        EXPECT_EQ(SampleIndexByCount(0, 7), 16);
     }
     {
         ScopedEnv model("QUARLINT_HANDHELD_MODEL", "15");
         DetectHandheldModel();
         EXPECT_EQ(CurrentLoggerKind(), LoggerKind::External);
-        EXPECT_EQ(SamplesPerSecondFor(1, 10), 11200);
-        EXPECT_DOUBLE_EQ(GetRateDescriptor(15, 2).displayValue, 1000.0 / 3701);
-        EXPECT_EQ(GetRateName(10, 4), "2041 samples per second");
         EXPECT_EQ(GetContinuousSamplesValue(), 89);
-        EXPECT_EQ(SampleCountByIndex(16), 89);
-        EXPECT_EQ(SampleIndexByCount(0, 7), 0);
     }
 }
 

@@ -23,6 +23,7 @@ class ModelFlagsTest : public testing::TestWithParam<ModelCase> {};
 TEST_P(ModelFlagsTest, ModelAnswerSetsBothFlags) {
     const ModelCase& c = GetParam();
     ScopedEnv model("QUARLINT_HANDHELD_MODEL", c.variable);
+    EXPECT_EQ(QueryHandheldModelFlags(), (HandheldModelFlags{c.onHandheld, c.model3}));
     DetectHandheldModel();
     EXPECT_EQ(IsOnHandheld(), c.onHandheld);
     EXPECT_EQ(IsHandheldModel3(), c.model3);

@@ -28,7 +28,8 @@ const double kReferences[51][2] = {
     {-50, 50},   {-0.0002, 0.0002}, {0, 300},    {0, 0},        {0, 0},        {-80, 80},
     {0, 0},      {0, 10},           {-0.2, 0.2}};
 
-// The calibration file as the layout gives it, from entries and distance-mode entries.
+// The calibration file built field by field in its own order, from entries and distance-mode
+// entries.
 Bytes CalibrationFile(const std::string& magic, std::int32_t count,
                       const std::array<SensorCalibration, 61>& e,
                       const std::array<SensorCalibration, 2>& distance) {

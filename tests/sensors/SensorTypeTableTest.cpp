@@ -1,6 +1,6 @@
 #include "sensors/SensorTypeTable.h"
 
-#include "support/ScopedAppSettings.h"
+#include "settings/AppSettings.h"
 
 #include <gtest/gtest.h>
 
@@ -326,15 +326,23 @@ TEST(SensorTypeTable, SensorNumbersOutsideTheTableReadAsEmptyAndWriteNothing) {
     EXPECT_TRUE(std::equal(table.Types().begin(), table.Types().end(), untouched.Types().begin()));
 }
 
-TEST(SensorTypeTable, TheCounterFollowsTheSettingsObjectWhenNoPreferencesAreGiven) {
-    ScopedAppSettings scoped("/nonexistent/QuarlintSettings");
-    scoped.settings.m_counterSensor = 2;
-    CSensorTypeTable table;
+TEST(SensorTypeTable, TheCounterFollowsThePreferencesOfTheSettingsObjectItIsGiven) {
+    CAppSettings settings("/nonexistent/QuarlintSettings");
+    settings.m_counterSensor = 2;
+    CSensorTypeTable table(SensorTablePreferencesFrom(settings));
     EXPECT_EQ(table.GetType(33).name, "Volume");
-    scoped.settings.m_counterSensor = 0;
-    scoped.settings.m_rainUnit = 1;
-    table.BuildSensorTypeTable();
+    settings.m_counterSensor = 0;
+    settings.m_rainUnit = 1;
+    table.BuildSensorTypeTable(SensorTablePreferencesFrom(settings));
     EXPECT_EQ(table.GetQuantity(33, 0).unit, "Inches");
+}
+
+TEST(SensorTypeTable, WithoutPreferencesItIsTheTableOfSettingsWhoseFileIsNotReadYet) {
+    const CAppSettings unread("/nonexistent/QuarlintSettings");
+    const CSensorTypeTable table;
+    const CSensorTypeTable fromSettings(SensorTablePreferencesFrom(unread));
+    EXPECT_TRUE(std::equal(table.Types().begin(), table.Types().end(), fromSettings.Types().begin()));
+    EXPECT_EQ(table.GetType(33).name, "Rain 0 - 800mm");
 }
 
 TEST(SortSensorNames, SortsByNameIgnoringCaseWithEmptyFirst) {

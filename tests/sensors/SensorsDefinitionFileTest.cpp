@@ -89,7 +89,7 @@ INSTANTIATE_TEST_SUITE_P(
                     FractionCase{"above_255", 1000.0, {255, 1}}, FractionCase{"not_a_number", kNaN, {1, 1}}),
     CaseName());
 
-// The user-defined sensors file as the layout gives it: per definition name, unit, first and second
+// The user-defined sensors file in its field order: per definition name, unit, first and second
 // value, first and second voltage, the four coefficients.
 struct FileDefinition {
     std::u16string name, unit;

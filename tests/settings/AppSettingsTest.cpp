@@ -29,12 +29,12 @@ struct Items {
 };
 
 void PutDisplay(LayoutBytes& b, const InputDisplayRecord& r) {
-    b.U32(r.colour).U32(static_cast<std::uint32_t>(r.lineWord1)).U16(static_cast<std::uint16_t>(r.lineWord2));
+    b.U32(r.colour).U32(static_cast<std::uint32_t>(r.lineWord1)).U16(static_cast<std::uint16_t>(r.lineWidth));
     b.U32(static_cast<std::uint32_t>(r.visible)).U32(static_cast<std::uint32_t>(r.lineWord3));
     b.U32(static_cast<std::uint32_t>(r.lineWord4)).U32(static_cast<std::uint32_t>(r.markers));
 }
 
-// The settings file as the layout gives it, with the values of v.
+// The settings file built in the settings file's field order, with the values of v.
 Bytes SettingsFile(const std::string& magic, const CAppSettings& v, Items items = {}) {
     LayoutBytes b;
     b.Text(magic);
@@ -48,7 +48,7 @@ Bytes SettingsFile(const std::string& magic, const CAppSettings& v, Items items 
     for (const std::int32_t w : v.m_reservedWords) {
         b.U32(static_cast<std::uint32_t>(w));
     }
-    b.U8(v.m_timingChoice1).U8(v.m_timingChoice2).F64(v.m_timingParam2).F64(v.m_timingParam1);
+    b.U8(v.m_timingMethod).U8(v.m_timingMeasurement).F64(v.m_timingDistance).F64(v.m_timingWidth);
     b.U8(v.m_timerWizardChoice);
     if (items.directions) {
         b.U16(static_cast<std::uint16_t>(v.m_distanceDirection))
@@ -103,10 +103,10 @@ CAppSettings Distinct(const std::string& path) {
     v.m_bLoggerFound = 1;
     v.m_reservedByte = 9;
     v.m_reservedWords = {-1, 2, 0x7FFFFFFF};
-    v.m_timingChoice1 = 2;
-    v.m_timingChoice2 = 3;
-    v.m_timingParam1 = 0.125;
-    v.m_timingParam2 = -7.5;
+    v.m_timingMethod = 2;
+    v.m_timingMeasurement = 3;
+    v.m_timingWidth = 0.125;
+    v.m_timingDistance = -7.5;
     v.m_timerWizardChoice = 21;
     v.m_distanceDirection = 1;
     v.m_forceDirection = 1;
@@ -137,7 +137,7 @@ TEST_F(AppSettingsFile, DefaultFileIsTheLayoutByteForByte) {
     ASSERT_TRUE(written.ok() && written.value());
     EXPECT_EQ(written.value()->size(), 2619u);
 
-    // The defaults as the layout states them, independently of the object.
+    // The defaults written out here, not taken from the object's own SetDefaults.
     CAppSettings expected(path);
     EXPECT_EQ(expected.m_firstViewWord, 2);
     const std::uint32_t colours[8] = {0x0000FF, 0xFF0000, 0xFF00FF, 0x800080,
@@ -217,10 +217,10 @@ TEST_P(AppSettingsVersions, ReadOnlyTheFieldsTheirVersionHas) {
     expected.m_bLoggerFound = file.m_bLoggerFound;
     expected.m_reservedByte = file.m_reservedByte;
     expected.m_reservedWords = file.m_reservedWords;
-    expected.m_timingChoice1 = file.m_timingChoice1;
-    expected.m_timingChoice2 = file.m_timingChoice2;
-    expected.m_timingParam1 = file.m_timingParam1;
-    expected.m_timingParam2 = file.m_timingParam2;
+    expected.m_timingMethod = file.m_timingMethod;
+    expected.m_timingMeasurement = file.m_timingMeasurement;
+    expected.m_timingWidth = file.m_timingWidth;
+    expected.m_timingDistance = file.m_timingDistance;
     expected.m_timerWizardChoice = file.m_timerWizardChoice;
     expected.m_zeroOffsets = file.m_zeroOffsets;
     if (GetParam().items.directions) {
@@ -400,8 +400,8 @@ TEST(AppSettingsDefaults, SetDefaultsKeepsColoursSetupAndPath) {
     EXPECT_EQ(settings.m_colors[2], 0xABCDEFu);
     EXPECT_EQ(settings.m_inputDisplays[2], (InputDisplayRecord{0xABCDEF, 1, 1, 1, 0, 0, 0}));
     EXPECT_EQ(settings.m_xDisplay, InputDisplayRecord{});
-    EXPECT_EQ(settings.m_timingParam1, 3.0);
-    EXPECT_EQ(settings.m_timingParam2, 20.0);
+    EXPECT_EQ(settings.m_timingWidth, 3.0);
+    EXPECT_EQ(settings.m_timingDistance, 20.0);
     EXPECT_EQ(settings.m_reservedByte, 1);
     for (const auto& offsets : settings.m_zeroOffsets) {
         EXPECT_EQ(offsets, std::vector<float>(70, 0.0f));

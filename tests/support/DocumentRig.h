@@ -117,8 +117,9 @@ private:
     CQuarlintDoc& m_doc;
 };
 
-// Everything a document is built with, as fakes, with the settings file in a fresh folder. Make()
-// builds the document; Reset() builds it and runs its reset to the end on the fake clock.
+// Everything a document is built with, as fakes, with the settings file in a fresh folder and the
+// desktop's model flags (set model before Make for the handheld). Make() builds the document;
+// Reset() builds it and runs its reset to the end on the fake clock.
 struct DocumentRig {
     DocumentRig()
         : home("QUARLINT_HOME", folder.Path().string()), settings(folder.File("QuarlintSettings")),
@@ -128,6 +129,7 @@ struct DocumentRig {
         DocumentServices services;
         services.clock = &clock;
         services.settings = &settings;
+        services.model = model;
         services.gpo = &gpo;
         services.bridge = &bridge;
         services.power = &power;
@@ -158,6 +160,7 @@ struct DocumentRig {
     ScopedEnv home; // the link's calibration and user-sensor files go there
     FakeClock clock{0};
     CAppSettings settings;
+    HandheldModelFlags model = kDesktopModelFlags;
     RecordingGpo gpo;
     FakeUsbBridge bridge;
     FakePowerNotifications power;

@@ -40,8 +40,8 @@ struct Series {
     std::uint32_t fileWord = 0;
     std::uint32_t colour = 0;
     std::int16_t kind = 1;
-    std::uint16_t fileShort2 = 0;
-    std::uint16_t fileShort = 0;
+    std::uint16_t fileShortAfterKind = 0;
+    std::uint16_t fileShortBeforeVideo = 0;
     std::string video;
     std::int32_t smoothWindow = 1;
     std::uint16_t unsmoothed = kNone;
@@ -65,7 +65,7 @@ struct PlotLine {
     std::int16_t decimals = 0;
     std::int32_t selectedMark = 0;
     std::string numberFormat;
-    std::int32_t lineWord5 = 0;
+    std::int32_t logScale = 0;
     double yMax = 0.0;
     double yMin = 0.0;
     std::uint16_t variantType = 0; // 0 empty, 2 i16, 3 i32
@@ -73,13 +73,13 @@ struct PlotLine {
     std::uint32_t colour = 0;
     std::int32_t lineWord1 = 0;
     std::int32_t visible = 0;
-    std::int16_t lineWord2 = 0;
+    std::int16_t lineWidth = 0;
     std::int32_t lineWord3 = 0;
     std::int32_t lineWord4 = 0;
     std::int32_t markers = 0;
     std::string caption;
     std::int16_t displayPrefix = 0;
-    std::int16_t numberFormatKind = 0;
+    std::int16_t scientific = 0;
     std::vector<std::uint16_t> words; // written as 0 by the program, skipped on reading
 };
 
@@ -98,8 +98,8 @@ inline void Put(LayoutBytes& b, const Series& s, const Version& v) {
     b.U32(s.fileWord)
         .U32(s.colour)
         .U16(static_cast<std::uint16_t>(s.kind))
-        .U16(s.fileShort2)
-        .U16(s.fileShort);
+        .U16(s.fileShortAfterKind)
+        .U16(s.fileShortBeforeVideo);
     b.Text(s.video).U32(static_cast<std::uint32_t>(s.smoothWindow)).U16(s.unsmoothed);
     b.U16(static_cast<std::uint16_t>(s.inputs)).U16(static_cast<std::uint16_t>(s.rate));
     if (v.modelAsDouble) {
@@ -138,7 +138,7 @@ inline void Put(LayoutBytes& b, const PlotLine& p) {
     b.U32(static_cast<std::uint32_t>(p.autoscale)).U16(p.dataSet).U16(static_cast<std::uint16_t>(p.decimals));
     b.U32(static_cast<std::uint32_t>(p.selectedMark))
         .Text(p.numberFormat)
-        .U32(static_cast<std::uint32_t>(p.lineWord5));
+        .U32(static_cast<std::uint32_t>(p.logScale));
     b.F64(p.yMax).F64(p.yMin).U16(p.variantType);
     if (p.variantType == 2) {
         b.U16(static_cast<std::uint16_t>(p.variantValue));
@@ -146,9 +146,9 @@ inline void Put(LayoutBytes& b, const PlotLine& p) {
         b.U32(static_cast<std::uint32_t>(p.variantValue));
     }
     b.U32(p.colour).U32(static_cast<std::uint32_t>(p.lineWord1)).U32(static_cast<std::uint32_t>(p.visible));
-    b.U16(static_cast<std::uint16_t>(p.lineWord2)).U32(static_cast<std::uint32_t>(p.lineWord3));
+    b.U16(static_cast<std::uint16_t>(p.lineWidth)).U32(static_cast<std::uint32_t>(p.lineWord3));
     b.U32(static_cast<std::uint32_t>(p.lineWord4)).U32(static_cast<std::uint32_t>(p.markers)).Text(p.caption);
-    b.U16(static_cast<std::uint16_t>(p.displayPrefix)).U16(static_cast<std::uint16_t>(p.numberFormatKind));
+    b.U16(static_cast<std::uint16_t>(p.displayPrefix)).U16(static_cast<std::uint16_t>(p.scientific));
     b.U16(static_cast<std::uint16_t>(p.words.size()));
     for (const std::uint16_t w : p.words) {
         b.U16(w);

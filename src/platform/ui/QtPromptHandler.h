@@ -2,11 +2,16 @@
 
 #include "platform/PromptHandler.h"
 
-// Message boxes on QMessageBox, owned by the main window when there is one. Installs itself as the
-// prompt handler for its lifetime.
+#include <QPointer>
+
+class QWidget;
+
+// Message boxes on QMessageBox, owned by the window it is given (the main window; none, or a window
+// that has gone, gives boxes without an owner). Installs itself as the prompt handler for its
+// lifetime.
 class CQtPromptHandler final : public IPromptHandler {
 public:
-    CQtPromptHandler();
+    explicit CQtPromptHandler(QWidget* ownerWindow = nullptr);
     ~CQtPromptHandler() override;
     CQtPromptHandler(const CQtPromptHandler&) = delete;
     CQtPromptHandler& operator=(const CQtPromptHandler&) = delete;
@@ -16,5 +21,6 @@ public:
     int YesNoCancel(const std::string& text) override;
 
 private:
+    QPointer<QWidget> m_ownerWindow;
     IPromptHandler* m_previous;
 };

@@ -2,19 +2,6 @@
 
 #include <QFontMetrics>
 #include <QPainter>
-#include <QPointer>
-#include <QWidget>
-
-namespace {
-QPointer<QWidget>& MainWindowSlot() {
-    static QPointer<QWidget> window;
-    return window;
-}
-} // namespace
-
-QWidget* GetMainWindow() { return MainWindowSlot().data(); }
-
-void SetMainWindow(QWidget* window) { MainWindowSlot() = window; }
 
 QColor ColourFromValue(std::uint32_t colour) {
     return QColor(static_cast<int>(colour & 0xFF), static_cast<int>((colour >> 8) & 0xFF),

@@ -7,12 +7,6 @@
 #include <optional>
 
 class QPainter;
-class QWidget;
-
-// The application's main window, or nullptr before it exists and after it is gone.
-[[nodiscard]] QWidget* GetMainWindow();
-// Called by the main window when it is created (with itself) and destroyed (with nullptr).
-void SetMainWindow(QWidget* window);
 
 // A colour value as the program stores it: red in bits 0-7, green in 8-15, blue in 16-23.
 [[nodiscard]] QColor ColourFromValue(std::uint32_t colour);

@@ -5,7 +5,10 @@
 #include <QApplication>
 #include <QMessageBox>
 #include <QTimer>
+#include <QWidget>
 #include <gtest/gtest.h>
+
+#include <memory>
 
 namespace {
 
@@ -48,6 +51,31 @@ TEST(QtPromptHandler, MessageBoxesAnswerWithThePlatformCodes) {
     PressWhenShown(QMessageBox::Ok, &text, &title);
     EXPECT_EQ(ShowWarning("Download failed", "Quarlint"), 0);
     EXPECT_EQ(text, "Download failed");
+}
+
+// The window that owns the next message box that opens (its parent), and closes the box.
+QWidget* OwnerOfNextWarning() {
+    QWidget* owner = nullptr;
+    QTimer::singleShot(0, [&owner] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        ASSERT_NE(box, nullptr);
+        owner = box->parentWidget();
+        box->button(QMessageBox::Ok)->click();
+    });
+    (void)ShowWarning("Download failed", "Quarlint");
+    return owner;
+}
+
+TEST(QtPromptHandler, TheBoxesBelongToTheWindowItWasGivenWhileThatWindowLives) {
+    auto window = std::make_unique<QWidget>();
+    {
+        CQtPromptHandler handler(window.get());
+        EXPECT_EQ(OwnerOfNextWarning(), window.get());
+        window.reset();
+        EXPECT_EQ(OwnerOfNextWarning(), nullptr);
+    }
+    CQtPromptHandler withoutWindow;
+    EXPECT_EQ(OwnerOfNextWarning(), nullptr);
 }
 
 } // namespace

@@ -3,7 +3,6 @@
 #include "settings/AppSettings.h"
 
 #include "support/FakePrompts.h"
-#include "support/ScopedAppSettings.h"
 #include "support/TempDir.h"
 
 #include <QApplication>
@@ -177,10 +176,10 @@ TEST_F(PreferencesDialogTest, AFailedSaveIsReportedAndKeepsTheChoices) {
     EXPECT_EQ(prompts.shown[0].caption, "Quarlint");
 }
 
-TEST(PreferencesCommand, TheLoggerMenuOpensTheDialogOnTheProgramsSettings) {
+TEST(PreferencesCommand, TheLoggerMenuOpensTheDialogOnTheSettingsTheWindowWasGiven) {
     TempDir dir;
-    ScopedAppSettings scoped(dir.File("QuarlintSettings"));
-    CMainFrame frame;
+    CAppSettings settings(dir.File("QuarlintSettings"));
+    CMainFrame frame(settings);
     QAction* preferences = nullptr;
     for (QAction* menu : frame.menuBar()->actions()) {
         if (menu->text() == "Logger" && menu->menu() != nullptr) {
@@ -204,8 +203,8 @@ TEST(PreferencesCommand, TheLoggerMenuOpensTheDialogOnTheProgramsSettings) {
     });
     preferences->trigger();
     EXPECT_TRUE(opened);
-    EXPECT_EQ(scoped.settings.m_temperatureUnit, 2);
-    EXPECT_TRUE(std::filesystem::exists(scoped.settings.m_settingsPath));
+    EXPECT_EQ(settings.m_temperatureUnit, 2);
+    EXPECT_TRUE(std::filesystem::exists(settings.m_settingsPath));
 }
 
 } // namespace

@@ -89,7 +89,7 @@ struct WindowLinkRig {
     CGpoStandIn gpo;
     CountingSerialPort* serial = nullptr;
     std::unique_ptr<CLoggerLink> link;
-    CMainFrame frame;
+    CMainFrame frame{settings.settings};
     PaneHost host{frame};
     std::int32_t searchStarted = 0;
 };
