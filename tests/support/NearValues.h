@@ -1,0 +1,39 @@
+#pragma once
+
+#include "format/MissingValue.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstddef>
+#include <span>
+#include <sstream>
+#include <vector>
+
+// The analyses' one comparison of computed arrays with expected values: each value lies within
+// tolerance × max(1, |expected|) of the expected one, and a MissingValue stands exactly where a
+// MissingValue is expected (a gap is never "near" a number).
+inline testing::AssertionResult NearValues(std::span<const float> actual, const std::vector<double>& expected,
+                                           double tolerance) {
+    if (actual.size() != expected.size()) {
+        return testing::AssertionFailure() << "has " << actual.size() << " values, expected " << expected.size();
+    }
+    for (std::size_t i = 0; i < actual.size(); ++i) {
+        const bool gapWanted = expected[i] == static_cast<double>(MissingValue);
+        const bool gapFound = actual[i] == MissingValue;
+        const bool near = !gapWanted && !gapFound &&
+                          std::fabs(static_cast<double>(actual[i]) - expected[i]) <=
+                              tolerance * std::fmax(1.0, std::fabs(expected[i]));
+        if (gapWanted != gapFound || (!gapWanted && !near)) {
+            std::ostringstream text;
+            text.precision(9);
+            text << "value " << i << " is " << actual[i] << ", expected " << expected[i];
+            return testing::AssertionFailure() << text.str();
+        }
+    }
+    return testing::AssertionSuccess();
+}
+
+inline std::vector<float> Values(std::span<const float> values) {
+    return {values.begin(), values.end()};
+}
