@@ -8,11 +8,15 @@
 
 #include <utility>
 
-FunctionFrame::FunctionFrame(IAnalysisHost& host, const FunctionInput& in, bool takesTime)
+FunctionFrame::FunctionFrame(IAnalysisHost& host, const FunctionInput& in, bool takesTime,
+                             std::optional<std::span<const float>> alsoCovering)
     : m_host(host), m_in(in), m_from(in.from), m_to(in.to) {
     ClampIndexRange(m_from, m_to, static_cast<std::int32_t>(in.values.size()));
-    if (host.GetDerivedFolder() == nullptr || in.g1 == nullptr || m_to < m_from ||
-        in.x.size() <= static_cast<std::size_t>(m_to)) {
+    const auto covers = [this](std::span<const float> values) {
+        return values.size() > static_cast<std::size_t>(m_to);
+    };
+    if (host.GetDerivedFolder() == nullptr || in.g1 == nullptr || m_to < m_from || !covers(in.x) ||
+        (alsoCovering && !covers(*alsoCovering))) {
         return;
     }
     m_interval = SampleInterval(*in.g1, host.GetLoggerKind());

@@ -4,6 +4,7 @@
 #include "data/FloatArray.h"
 
 #include <cstdint>
+#include <optional>
 #include <span>
 #include <string>
 
@@ -17,8 +18,10 @@ class IAnalysisHost;
 // unit prefix.
 class FunctionFrame {
 public:
-    // takesTime: whether the computation honours the input's time flag.
-    FunctionFrame(IAnalysisHost& host, const FunctionInput& in, bool takesTime);
+    // takesTime: whether the computation honours the input's time flag. alsoCovering: a further
+    // array that must cover the range (the sample numbers of paired mode).
+    FunctionFrame(IAnalysisHost& host, const FunctionInput& in, bool takesTime,
+                  std::optional<std::span<const float>> alsoCovering = std::nullopt);
 
     // False when the computation must make nothing.
     [[nodiscard]] bool Valid() const { return m_valid; }

@@ -46,15 +46,8 @@ TEST_P(OneFormula, GivesTheFormulaAtEverySampleOrNone) {
     const FormulaCase& c = GetParam();
     FakeAnalysisHost host;
     const auto g1 = MakeTimeSeries(c.values);
-    CDataSeries* result = c.run(host, InputOf(*g1));
-    if (c.wantX.empty()) {
-        EXPECT_EQ(result, nullptr);
-        EXPECT_TRUE(host.Results().empty());
-        return;
-    }
-    ASSERT_NE(result, nullptr);
-    EXPECT_EQ(Values(result->XValues()), c.wantX);
-    EXPECT_TRUE(NearValues(result->YValues(), c.wantY, 1e-6));
+    EXPECT_TRUE(IsSeries(c.run(host, InputOf(*g1)), c.wantX, c.wantY, 1e-6));
+    EXPECT_EQ(host.Results().size(), c.wantX.empty() ? 0u : 1u);
 }
 
 // The expected values are worked by hand or written as the formula itself in double precision.
@@ -238,19 +231,14 @@ TEST_P(OneFormulaFrame, ComputesOverTheNormalisedRange) {
     FunctionInput in = InputOf(*g1);
     in.from = c.from;
     in.to = c.to;
-    CDataSeries* result = CalcFnLinear(host, in, 1, 0);
-    if (c.wantX.empty()) {
-        EXPECT_EQ(result, nullptr);
-        return;
-    }
-    ASSERT_NE(result, nullptr);
-    EXPECT_EQ(Values(result->XValues()), c.wantX);
+    EXPECT_TRUE(IsSeries(CalcFnLinear(host, in, 1, 0), c.wantX, std::vector<double>(c.wantX.begin(), c.wantX.end()),
+                         0));
 }
 
 INSTANTIATE_TEST_SUITE_P(Ranges, OneFormulaFrame,
-                         testing::Values(FrameCase{"minus one for both is the whole array", {5, 6, 7, 8}, -1, -1, {0, 1, 2, 3}},
-                                         FrameCase{"reversed ends are swapped", {5, 6, 7, 8}, 2, 1, {1, 2}},
-                                         FrameCase{"ends past the array become 0 and the last index", {5, 6, 7}, 9, 99, {0, 1, 2}},
+                         testing::Values(FrameCase{"minus one for both is the whole array", {0, 1, 2, 3}, -1, -1, {0, 1, 2, 3}},
+                                         FrameCase{"reversed ends are swapped", {0, 1, 2, 3}, 2, 1, {1, 2}},
+                                         FrameCase{"ends past the array become 0 and the last index", {0, 1, 2}, 9, 99, {0, 1, 2}},
                                          FrameCase{"a range of one sample gives none", {5, 6, 7}, 1, 1, {}},
                                          FrameCase{"an empty array gives none", {}, -1, -1, {}},
                                          FrameCase{"a range of gaps but one value gives none", {M, 6, M}, -1, -1, {}}),

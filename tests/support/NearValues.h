@@ -1,5 +1,6 @@
 #pragma once
 
+#include "data/DataSeries.h"
 #include "format/MissingValue.h"
 
 #include <gtest/gtest.h>
@@ -36,4 +37,20 @@ inline testing::AssertionResult NearValues(std::span<const float> actual, const 
 
 inline std::vector<float> Values(std::span<const float> values) {
     return {values.begin(), values.end()};
+}
+
+// An analysis result against the expected points: none (null) when wantX is empty, else a series
+// with exactly the X values wantX and Y values NearValues wantY.
+inline testing::AssertionResult IsSeries(const CDataSeries* result, const std::vector<float>& wantX,
+                                         const std::vector<double>& wantY, double tolerance) {
+    if (wantX.empty()) {
+        return result == nullptr ? testing::AssertionSuccess() : testing::AssertionFailure() << "made a result";
+    }
+    if (result == nullptr) {
+        return testing::AssertionFailure() << "made no result";
+    }
+    if (Values(result->XValues()) != wantX) {
+        return testing::AssertionFailure() << "has other X values";
+    }
+    return NearValues(result->YValues(), wantY, tolerance);
 }
