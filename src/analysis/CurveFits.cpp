@@ -81,13 +81,12 @@ public:
         }
         m_points.Append(ResultX(i), stored);
         if (fittedData) {
-            m_data.push_back(Y(i));
-            m_fitted.push_back(stored);
+            m_determination.Add(Y(i), stored);
         }
         return true;
     }
     [[nodiscard]] std::int32_t FittedCount() const { return m_points.Count(); }
-    [[nodiscard]] double RSquared() const { return CoefficientOfDetermination(m_data, m_fitted); }
+    [[nodiscard]] double RSquared() const { return m_determination.Value(); }
 
     // The result with its fit text, or null with fewer than 2 fitted values.
     CDataSeries* MakeResult(std::string name, const std::string& formula, const std::string& rSquaredText) {
@@ -100,11 +99,7 @@ public:
         return result;
     }
 
-    void Reserve() {
-        m_points.Reserve(Count());
-        m_data.reserve(Count());
-        m_fitted.reserve(Count());
-    }
+    void Reserve() { m_points.Reserve(Count()); }
 
 private:
     [[nodiscard]] float X(std::int32_t i) const { return m_in.x[static_cast<std::size_t>(i)]; }
@@ -117,47 +112,7 @@ private:
     double m_interval = 1.0;
     float m_origin = 0.0f;
     DerivedPoints m_points;
-    std::vector<double> m_data;
-    std::vector<double> m_fitted;
-};
-
-// Sums of a straight-line fit of v against u, shifted to the first point so that the sums keep
-// their digits when u or v stand far from 0.
-class LineSums {
-public:
-    void Add(double u, double v) {
-        if (m_count == 0) {
-            m_u0 = u;
-            m_v0 = v;
-        }
-        const double du = u - m_u0;
-        const double dv = v - m_v0;
-        ++m_count;
-        m_su += du;
-        m_sv += dv;
-        m_suu += du * du;
-        m_suv += du * dv;
-    }
-    [[nodiscard]] double Count() const { return m_count; }
-    [[nodiscard]] double Spread() const { return m_count * m_suu - m_su * m_su; }
-    // The slope; 0 without spread of u.
-    [[nodiscard]] double Slope() const {
-        const double d = Spread();
-        return d == 0.0 ? 0.0 : (m_count * m_suv - m_su * m_sv) / d;
-    }
-    // v at u = 0 on the line of the given slope through the mean point.
-    [[nodiscard]] double Intercept(double slope) const {
-        return m_v0 + (m_sv - slope * m_su) / m_count - slope * m_u0;
-    }
-
-private:
-    double m_count = 0.0;
-    double m_u0 = 0.0;
-    double m_v0 = 0.0;
-    double m_su = 0.0;
-    double m_sv = 0.0;
-    double m_suu = 0.0;
-    double m_suv = 0.0;
+    DeterminationSums m_determination;
 };
 
 // A coefficient as the formula texts show it: at the float precision of the data, which turns
@@ -210,7 +165,7 @@ CDataSeries* FitLinear(IAnalysisHost& host, const FitInput& in) {
     if (!frame.Valid() || frame.Count() < 2) {
         return nullptr;
     }
-    LineSums sums;
+    PairSums sums;
     for (std::int32_t i = frame.From(); i <= frame.To(); ++i) {
         if (frame.Usable(i)) {
             sums.Add(frame.ModelX(i), frame.Y(i));
@@ -264,7 +219,7 @@ CDataSeries* FitExponential(IAnalysisHost& host, const FitInput& in) {
     }
     // ln y against X over the positive values; a non-positive value may only stand in a run at
     // either end of the range.
-    LineSums sums;
+    PairSums sums;
     bool nonPositiveAfterPositive = false;
     for (std::int32_t i = frame.From(); i <= frame.To(); ++i) {
         if (!frame.Usable(i)) {
@@ -309,7 +264,7 @@ CDataSeries* FitPower(IAnalysisHost& host, const FitInput& in, std::uint8_t& fla
     if (!frame.Valid() || frame.Count() < 2) {
         return nullptr;
     }
-    LineSums sums; // ln y against ln X
+    PairSums sums; // ln y against ln X
     for (std::int32_t i = frame.From(); i <= frame.To(); ++i) {
         if (!frame.Usable(i)) {
             continue;
@@ -438,15 +393,17 @@ CDataSeries* FitPolynomial(IAnalysisHost& host, const FitInput& in, std::int16_t
             continue;
         }
         std::string term = FormatValue(shown, true, decimals);
-        if (j == 1) {
-            term += "X";
-        } else if (j >= 2) {
-            term += "X^" + std::to_string(j);
+        if (j >= 1) {
+            term.push_back('X');
         }
-        formula = term + formula;
+        if (j >= 2) {
+            term.push_back('^');
+            term.append(std::to_string(j));
+        }
+        formula.insert(0, term);
     }
     if (formula.empty()) {
-        formula = "0";
+        formula.push_back('0');
     }
     return frame.MakeResult(in.name, formula, FormatValue(Shown(frame.RSquared()), false, decimals));
 }

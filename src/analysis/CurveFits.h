@@ -21,7 +21,7 @@ class IAnalysisHost;
 // A sample whose Y (or X) holds no value takes no part in the fit or in R²; the curve still passes
 // its X. Sums run in double precision, shifted to the first point, in one pass over the range.
 // R² is the square of the correlation between the data and the fitted values at the points that
-// entered the fit (see CoefficientOfDetermination).
+// entered the fit (see DeterminationSums).
 //
 // The result takes the source's logger model, rate code, input count, unit, unit prefix, display
 // prefix and start time, and the given name. Null when the host has no computed-data folder, an

@@ -68,20 +68,6 @@ void DerivedPoints::Reserve(std::size_t count) {
     m_y->reserve(count);
 }
 
-void DerivedPoints::Append(float x, double y) {
-    const float stored = ToStoredValue(y);
-    m_x->push_back(x);
-    m_y->push_back(stored);
-    if (stored != MissingValue) {
-        ++m_values;
-    }
-}
-
-void DerivedPoints::AppendGap(float x) {
-    m_x->push_back(x);
-    m_y->push_back(MissingValue);
-}
-
 CDataSeries* DerivedPoints::MakeSeries(IAnalysisHost& host, const CDataSet& source, std::string name,
                                        std::string unit, std::int16_t unitPrefix) {
     return MakeSeries(host, DerivedFrom(source, std::move(name), std::move(unit), unitPrefix));

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "analysis/SampleValues.h"
 #include "data/FloatArray.h"
 #include "format/DateTimeValue.h"
 
@@ -58,8 +59,18 @@ public:
 
     void Reserve(std::size_t count);
     // y is stored through ToStoredValue: a value that is not finite as a float becomes a gap.
-    void Append(float x, double y);
-    void AppendGap(float x);
+    void Append(float x, double y) {
+        const float stored = ToStoredValue(y);
+        m_x->push_back(x);
+        m_y->push_back(stored);
+        if (stored != MissingValue) {
+            ++m_values;
+        }
+    }
+    void AppendGap(float x) {
+        m_x->push_back(x);
+        m_y->push_back(MissingValue);
+    }
     [[nodiscard]] std::int32_t Count() const { return static_cast<std::int32_t>(m_x->size()); }
     // Points that hold a value.
     [[nodiscard]] std::int32_t ValueCount() const { return m_values; }

@@ -5,49 +5,20 @@
 #include <cmath>
 #include <vector>
 
-namespace {
-
-double Mean(std::span<const double> values) {
-    double sum = 0.0;
-    for (const double v : values) {
-        sum += v;
-    }
-    return values.empty() ? 0.0 : sum / static_cast<double>(values.size());
+void DeterminationSums::Add(double y, double f) {
+    m_sums.Add(y, f);
+    m_scale = std::max({m_scale, std::fabs(y), std::fabs(f)});
+    m_largestResidual = std::max(m_largestResidual, std::fabs(y - f));
 }
 
-} // namespace
-
-double Covariance(std::span<const double> a, std::span<const double> b, double meanA, double meanB) {
-    if (a.size() < 2 || b.size() != a.size()) {
-        return 0.0;
+double DeterminationSums::Value() const {
+    const double varY = m_sums.CentredUU();
+    const double varF = m_sums.CentredVV();
+    if (m_sums.Count() >= 2.0 && varY > 0.0 && varF > 0.0) {
+        const double covariance = m_sums.CentredUV();
+        return std::clamp(covariance * covariance / (varY * varF), 0.0, 1.0);
     }
-    double sum = 0.0;
-    for (std::size_t i = 0; i < a.size(); ++i) {
-        sum += (a[i] - meanA) * (b[i] - meanB);
-    }
-    return sum / static_cast<double>(a.size() - 1);
-}
-
-double Variance(std::span<const double> a, double mean) {
-    return Covariance(a, a, mean, mean);
-}
-
-double CoefficientOfDetermination(std::span<const double> y, std::span<const double> f) {
-    const double meanY = Mean(y);
-    const double meanF = Mean(f);
-    const double varY = Variance(y, meanY);
-    const double varF = Variance(f, meanF);
-    if (varY > 0.0 && varF > 0.0) {
-        const double r = Covariance(y, f, meanY, meanF) / std::sqrt(varY * varF);
-        return std::clamp(r * r, 0.0, 1.0);
-    }
-    double scale = 0.0;
-    double largestResidual = 0.0;
-    for (std::size_t i = 0; i < y.size() && i < f.size(); ++i) {
-        scale = std::max({scale, std::fabs(y[i]), std::fabs(f[i])});
-        largestResidual = std::max(largestResidual, std::fabs(y[i] - f[i]));
-    }
-    return largestResidual <= 4.0 * FLT_EPSILON * scale ? 1.0 : 0.0;
+    return m_largestResidual <= 4.0 * FLT_EPSILON * m_scale ? 1.0 : 0.0;
 }
 
 std::int64_t Binomial(std::int32_t n, std::int32_t k) {

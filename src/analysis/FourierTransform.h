@@ -11,7 +11,7 @@ class IAnalysisHost;
 
 // The magnitude spectrum of a data series, computed with a fast transform (FFTW) in double
 // precision for any number of samples, prime numbers included. UI thread only: FFTW's planner keeps
-// global state.
+// global state, and the plan of the last length transformed is kept for the next transform.
 
 // |F_k| / N for k = 0 .. (N - 1) / 2, where F is the discrete Fourier transform of the N samples:
 // F_k = Σ_j signal[j] e^(-2πi jk / N). Empty for no samples.

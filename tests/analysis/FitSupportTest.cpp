@@ -31,15 +31,6 @@ TEST(ShiftPolynomial, ReexpandsAroundTheShift) {
     EXPECT_EQ(cubic, (std::vector<double>{3.25, 8, 9, 4, 99}));
 }
 
-TEST(Covariance, DividesBySamplesMinusOne) {
-    const std::vector<double> a{1, 2, 3, 4};
-    const std::vector<double> b{2, 4, 6, 9};
-    EXPECT_DOUBLE_EQ(Covariance(a, b, 2.5, 5.25), (1.5 * 3.25 + 0.5 * 1.25 + 0.5 * 0.75 + 1.5 * 3.75) / 3);
-    EXPECT_DOUBLE_EQ(Variance(a, 2.5), 5.0 / 3);
-    EXPECT_EQ(Variance(std::vector<double>{7}, 7), 0);
-    EXPECT_EQ(Variance(std::vector<double>{}, 0), 0);
-}
-
 struct DeterminationCase {
     const char* name;
     std::vector<double> y, f;
@@ -50,7 +41,11 @@ class Determination : public testing::TestWithParam<DeterminationCase> {};
 
 TEST_P(Determination, IsTheSquaredCorrelationOrItsLimit) {
     const DeterminationCase& c = GetParam();
-    EXPECT_NEAR(CoefficientOfDetermination(c.y, c.f), c.want, 1e-12);
+    DeterminationSums sums;
+    for (std::size_t i = 0; i < c.y.size(); ++i) {
+        sums.Add(c.y[i], c.f[i]);
+    }
+    EXPECT_NEAR(sums.Value(), c.want, 1e-12);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -60,7 +55,8 @@ INSTANTIATE_TEST_SUITE_P(
                     DeterminationCase{"a partial fit", {1, 2, 4}, {1, 3, 3}, 4.0 / 7},
                     DeterminationCase{"flat data met by a flat curve", {3, 3, 3}, {3, 3, 3}, 1},
                     DeterminationCase{"varying data against a flat curve", {1, 2, 3}, {2, 2, 2}, 0},
-                    DeterminationCase{"flat data against a curve off it", {3, 3, 3}, {4, 4, 4}, 0}),
+                    DeterminationCase{"flat data against a curve off it", {3, 3, 3}, {4, 4, 4}, 0},
+                    DeterminationCase{"data far from zero keep their digits", {1e6 + 1, 1e6 + 2, 1e6 + 4}, {1e6 + 1, 1e6 + 3, 1e6 + 3}, 4.0 / 7}),
     CaseName{});
 
 } // namespace

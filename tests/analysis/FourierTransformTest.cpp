@@ -2,6 +2,7 @@
 
 #include "data/DataSeries.h"
 #include "format/MissingValue.h"
+#include "support/DirectSumDft.h"
 #include "support/FakeAnalysisHost.h"
 #include "support/MakeSeries.h"
 #include "support/NearValues.h"
@@ -14,29 +15,6 @@
 #include <vector>
 
 namespace {
-
-// The transform straight from its definition, as the reference: cosine and sine tables indexed by
-// the phase j k mod N, summed in double precision (about N²/2 multiply-adds).
-std::vector<double> DirectSumMagnitudes(const std::vector<float>& y) {
-    const std::size_t n = y.size();
-    std::vector<double> cosines(n), sines(n);
-    for (std::size_t i = 0; i < n; ++i) {
-        cosines[i] = std::cos(2 * std::numbers::pi * static_cast<double>(i) / static_cast<double>(n));
-        sines[i] = std::sin(2 * std::numbers::pi * static_cast<double>(i) / static_cast<double>(n));
-    }
-    std::vector<double> magnitudes;
-    for (std::size_t k = 0; k <= (n - 1) / 2; ++k) {
-        double re = 0, im = 0;
-        std::size_t p = 0;
-        for (std::size_t j = 0; j < n; ++j) {
-            re += cosines[p] * y[j];
-            im -= sines[p] * y[j];
-            p = (p + k) % n;
-        }
-        magnitudes.push_back(std::sqrt(re * re + im * im) / static_cast<double>(n));
-    }
-    return magnitudes;
-}
 
 // Two sines, an offset and deterministic noise.
 std::vector<float> Signal(std::size_t n) {
@@ -53,7 +31,7 @@ TEST(DftMagnitudes, EqualTheDirectSumWithinFloatRoundingForAnyLength) {
     for (const std::size_t n : {1u, 2u, 3u, 4u, 5u, 7u, 8u, 16u, 17u, 97u, 100u, 101u, 128u, 509u, 1000u, 1024u, 4099u}) {
         const std::vector<float> y = Signal(n);
         const std::vector<double> fast = DftMagnitudes(y);
-        const std::vector<double> direct = DirectSumMagnitudes(y);
+        const std::vector<double> direct = DirectSumDftMagnitudes(y);
         ASSERT_EQ(fast.size(), direct.size()) << n;
         const double largest = *std::max_element(direct.begin(), direct.end());
         for (std::size_t k = 0; k < fast.size(); ++k) {
