@@ -36,6 +36,6 @@ ensure_comma_locale() {
   "${sudo[@]}" localedef -i de_DE -c -f UTF-8 de_DE.UTF-8 || echo "Could not generate de_DE.UTF-8." >&2
 }
 
-QUARLINT_RUN_PACKAGES=(cmake ninja-build g++ qt6-base-dev libgl-dev)
+QUARLINT_RUN_PACKAGES=(cmake ninja-build g++ qt6-base-dev libgl-dev libfftw3-dev)
 QUARLINT_TEST_PACKAGES=("${QUARLINT_RUN_PACKAGES[@]}" python3 libgtest-dev libgmock-dev libbenchmark-dev clang
-  libclang-rt-14-dev locales)
+  libclang-rt-14-dev locales python3-numpy)
