@@ -122,7 +122,7 @@ void CLoggerLink::DecodeLongStatus(std::span<const std::uint8_t> body) {
         return;
     }
     StatusInfo& s = m_status;
-    const int bodyKind = s.LastStatusType >> 4;
+    const int bodyKind = s.m_lastReplyType >> 4;
     s.m_timingFrames = bodyKind == 3 ? 1 : 0;
     s.m_sequence = body[0];
 

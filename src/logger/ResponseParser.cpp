@@ -114,7 +114,7 @@ CLoggerLink::Step CLoggerLink::ReadStatusByte() {
         SetParser(kExternalStart, 1);
         return Step::Return;
     }
-    m_status.LastStatusType = *byte;
+    m_status.m_lastReplyType = *byte;
     const int bodyKind = *byte >> 4;
     if (bodyKind == 0) {
         SetParser(4, kShortStatusBodyBytes);
@@ -150,7 +150,7 @@ CLoggerLink::Step CLoggerLink::ReadStatusBody() {
     }
     BuildSensorTables();
     Host().OnLoggerStatus(1);
-    ActOnReplyKind(m_status.LastStatusType & 0x0F, dataLength);
+    ActOnReplyKind(m_status.m_lastReplyType & 0x0F, dataLength);
 
     if (IsHandheldModel3() && !IsOnHandheld() && m_autoDetectOffPending != 0) {
         m_autoDetectOffPending = 0;

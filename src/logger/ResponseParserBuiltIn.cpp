@@ -45,7 +45,7 @@ CLoggerLink::Step CLoggerLink::ReadBuiltInTypeByte() {
         return Step::Return;
     }
     m_frameLength = *length;
-    m_status.LastStatusType = *type;
+    m_status.m_lastReplyType = *type;
     const int payload = m_frameLength - kFrameHeaderBytes;
     // A length below the header's own four bytes names no payload; the frame is dropped and its
     // bytes searched for the next header.
@@ -132,7 +132,7 @@ CLoggerLink::Step CLoggerLink::ReadBuiltInPayload() {
     if (!payload) {
         return Step::Return;
     }
-    switch (m_status.LastStatusType) {
+    switch (m_status.m_lastReplyType) {
     case kTypeTimingResult:
         HandleBuiltInTimingResult(*payload);
         break;

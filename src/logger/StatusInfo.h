@@ -70,8 +70,8 @@ struct StatusInfo {
     std::int32_t m_powerSaving = 0;
 
     // Reply bookkeeping.
-    std::uint8_t LastStatusType =
-        0; // status byte of the last external reply, or type of the last built-in frame
+    // The status byte of the last external reply, or the type byte of the last built-in frame.
+    std::uint8_t m_lastReplyType = 0;
     std::uint8_t m_echoedCommand = 0; // the command byte the external logger repeats in its status body
     std::int32_t m_sequence = 0;      // body byte 0: block number and run-start test
     std::int32_t m_prevSequence = 255;

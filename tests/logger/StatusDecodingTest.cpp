@@ -121,8 +121,8 @@ TEST_F(StatusDecodingTest, ShortStatusFillsTheStatusFields) {
     EXPECT_EQ(host.events, (std::vector<std::string>{"sensors", "rate 3"}));
     // The range the status reported outlives the rebuild of the new model's tables.
     EXPECT_EQ(link->refreshes, 1);
-    EXPECT_EQ(link->GetSensorTables().SpanTable[25], 62);
-    EXPECT_EQ(link->GetSensorTables().DivisorTable[25], 25);
+    EXPECT_EQ(link->GetSensorTables().m_spans[25], 62);
+    EXPECT_EQ(link->GetSensorTables().m_divisors[25], 25);
 }
 
 TEST_F(StatusDecodingTest, LongStatusFillsTheStatusFields) {
@@ -168,8 +168,8 @@ TEST_F(StatusDecodingTest, LongStatusFillsTheStatusFields) {
     EXPECT_EQ(st.m_experimentIndex, 4);
     EXPECT_EQ(FormatDateTimeSlashes(st.m_loggerClock), "08/09/24 07:06:05");
     EXPECT_EQ(host.events, (std::vector<std::string>{"sensors", "rate 8"}));
-    EXPECT_EQ(link->GetSensorTables().SpanTable[25], 19);
-    EXPECT_EQ(link->GetSensorTables().DivisorTable[25], 77);
+    EXPECT_EQ(link->GetSensorTables().m_spans[25], 19);
+    EXPECT_EQ(link->GetSensorTables().m_divisors[25], 77);
     // Sensor 15 came: the logger is asked to average by 6.
     EXPECT_EQ(link->AveragingRequests(), 1U);
     EXPECT_EQ(link->Averaging(), 6);
@@ -293,7 +293,7 @@ TEST_F(StatusDecodingTest, DistanceRangeOfModel9GenerationIsNotUsed) {
     s.binaryClock = false;
     ReceiveLong(s);
     EXPECT_EQ(Status().m_distanceLongRange, 1);
-    EXPECT_EQ(link->GetSensorTables().SpanTable[25], 62);
+    EXPECT_EQ(link->GetSensorTables().m_spans[25], 62);
 
     s.model = 9; // version 9.0 with body kind 2, long range: judged on version 10
     s.binaryClock = true;
@@ -301,11 +301,11 @@ TEST_F(StatusDecodingTest, DistanceRangeOfModel9GenerationIsNotUsed) {
     EXPECT_EQ(Status().m_loggerVersion, 9.0);
     EXPECT_EQ(Status().m_distanceLongRange, 1);
     // The model-9 rebuild restores the default entries.
-    EXPECT_EQ(link->GetSensorTables().SpanTable[25], 10);
+    EXPECT_EQ(link->GetSensorTables().m_spans[25], 10);
 
     ReceiveLong(s, 2); // judged on version 9.0 now
     EXPECT_EQ(Status().m_distanceLongRange, 0);
-    EXPECT_EQ(link->GetSensorTables().SpanTable[25], 10);
+    EXPECT_EQ(link->GetSensorTables().m_spans[25], 10);
 }
 
 // Model and version from the long status's mode nibble and body kind.
@@ -372,10 +372,10 @@ TEST_P(ModelTablesTest, FollowTheLoggerModel) {
         ReceiveShort(s);
     }
     EXPECT_EQ(link->refreshes, c.refreshed ? 1 : 0);
-    EXPECT_EQ(link->GetSensorTables().ZeroCountTable[1], c.sensor1Zero);
-    EXPECT_EQ(link->GetSensorTables().DivisorTable[1], c.sensor1Divisor);
-    EXPECT_EQ(link->GetSensorTables().AdcFullScale, c.fullScale);
-    EXPECT_EQ(link->GetSensorTables().Sensor15Segments.Points()[0], c.sensor15FirstPoint);
+    EXPECT_EQ(link->GetSensorTables().m_zeroCounts[1], c.sensor1Zero);
+    EXPECT_EQ(link->GetSensorTables().m_divisors[1], c.sensor1Divisor);
+    EXPECT_EQ(link->GetSensorTables().m_adcFullScale, c.fullScale);
+    EXPECT_EQ(link->GetSensorTables().m_sensor15Segments.Points()[0], c.sensor15FirstPoint);
 }
 
 INSTANTIATE_TEST_SUITE_P(Models, ModelTablesTest,

@@ -71,7 +71,7 @@ protected:
     }
     void DecodeLongStatus(std::span<const std::uint8_t> body) override {
         Record("DecodeLongStatus", body);
-        m_status.m_timingFrames = (m_status.LastStatusType >> 4) == 3 ? 1 : 0;
+        m_status.m_timingFrames = (m_status.m_lastReplyType >> 4) == 3 ? 1 : 0;
         m_status.m_sequence = body[0];
         m_status.m_inputsUsed = body[1];
         m_status.m_rateCode = body[10];
