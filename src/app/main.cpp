@@ -1,6 +1,7 @@
 #include "app/MainFrame.h"
 #include "document/QuarlintDoc.h"
 #include "platform/GpoDriver.h"
+#include "platform/PlatformHelpers.h"
 #include "platform/ui/LogindResumeListener.h"
 #include "platform/ui/QtPromptHandler.h"
 #include "platform/ui/QtWakeRequest.h"
@@ -16,6 +17,8 @@ int main(int argc, char* argv[]) {
     std::setlocale(LC_NUMERIC, "C");
     QApplication::setApplicationName("Quarlint");
 
+    // The model flags hold from here on; the document and its logger link are built with them.
+    DetectHandheldModel();
     CQtPromptHandler prompts;
     CMainFrame frame;
     CGpoStandIn gpo;

@@ -8,6 +8,7 @@
 #include "platform/PlatformHelpers.h"
 #include "platform/PowerNotifications.h"
 #include "platform/UsbBridgeService.h"
+#include "platform/WallClock.h"
 #include "sensors/SensorDialogs.h"
 #include "settings/AppSettings.h"
 
@@ -58,9 +59,18 @@ DocumentServices WithDefaults(DocumentServices services, IGpoDriver* ownGpo) {
 CQuarlintDoc::CQuarlintDoc(DocumentServices services)
     : m_ownGpo(services.gpo == nullptr ? std::make_unique<CGpoStandIn>() : nullptr),
       m_services(WithDefaults(std::move(services), m_ownGpo.get())),
-      m_session(*m_services.clock, *m_services.gpo, std::move(m_services.port)),
+      m_session(LinkServices{
+          .clock = *m_services.clock,
+          .gpo = *m_services.gpo,
+          .port = std::move(m_services.port),
+          .settings = *m_services.settings,
+          .model = {.onHandheld = IsOnHandheld(), .model3 = IsHandheldModel3()},
+          .wallClock = SystemWallClock(),
+          .bridge = *m_services.bridge,
+          .appFolder = GetAppFolder(),
+      }),
       m_registry(m_services.settings->m_colors, [this] { return m_bPreview != 0; }) {
-    m_session.SetBridgeService(*m_services.bridge);
+    m_session.LoadSensorFiles();
     m_destroyedSets =
         m_registry.GetTracker()->Subscribe([this](const CDataSet& gone) { DataSetDestroyed(gone); });
     m_tableLayout.WatchDeletions(*m_registry.GetTracker());

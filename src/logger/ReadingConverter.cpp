@@ -149,8 +149,8 @@ double CReadingConverter::ConvertChannelValue(const ChannelReading& channel, dou
         const double divisor = std::trunc(143.0 - raw * 0.125);
         m_tables.m_spans[30] = 50;
         m_tables.m_divisors[30] = std::isfinite(divisor) && std::fabs(divisor) < 2147483647.0
-                                        ? static_cast<std::int32_t>(divisor)
-                                        : 0;
+                                      ? static_cast<std::int32_t>(divisor)
+                                      : 0;
         m_tables.m_decimals[30] = 10;
         zeroCount = 0.0;
     }

@@ -60,6 +60,12 @@ struct StatusInfo {
     std::int16_t m_experimentIndex = 0;           // the logger's current experiment, 0-based
     std::array<std::uint8_t, 4> m_timingParams{}; // the timing module's four parameters
     CDateTimeValue m_loggerClock{};               // the logger's clock
+    // The logger's averaging: as it reported it, or as the link set it for the next request that
+    // sends it.
+    std::uint8_t m_averaging = 0;
+    // The logger's experiment count as it answered it, the current experiment from a run's start on;
+    // -1 from the start of a search until either.
+    std::int16_t m_experimentCount = 0;
 
     // Logger model and options.
     std::uint8_t m_loggerModel = 9;

@@ -3,6 +3,7 @@
 #include "LoggerReplies.h"
 #include "support/CaseName.h"
 #include "support/LinkRig.h"
+#include "support/RecordingParserEvents.h"
 
 #include <gtest/gtest.h>
 
@@ -30,25 +31,6 @@ private:
     const CLoggerLink*& m_link;
 };
 
-// A link whose averaging and sensor-table refreshes the test sees.
-class StatusLink final : public CLoggerLink {
-public:
-    StatusLink(const IClock& clock, IGpoDriver& gpo, std::unique_ptr<CSerialPort> port)
-        : CLoggerLink(clock, gpo, std::move(port)) {}
-    [[nodiscard]] int Averaging() const { return m_averaging; }
-    void SetAveraging(std::uint8_t averaging) { m_averaging = averaging; }
-    [[nodiscard]] std::size_t AveragingRequests() const {
-        const auto& requests = GetRequestQueue().Requests();
-        return static_cast<std::size_t>(
-            std::count_if(requests.begin(), requests.end(),
-                          [](const LoggerRequest& r) { return r.code == RequestCode::SetAveraging; }));
-    }
-    int refreshes = 0;
-
-protected:
-    void RefreshSensorTables() override { ++refreshes; }
-};
-
 class StatusDecodingTest : public testing::Test {
 protected:
     StatusDecodingTest() {
@@ -67,8 +49,20 @@ protected:
     }
     const StatusInfo& Status() const { return rig.link->GetStatus(); }
 
-    LinkRig<StatusLink> rig;
-    StatusLink* link = rig.link.get();
+    [[nodiscard]] int Averaging() const { return Status().m_averaging; }
+    void SetAveraging(std::uint8_t averaging) { link->Decoder().Status().m_averaging = averaging; }
+    [[nodiscard]] std::size_t AveragingRequests() const {
+        const auto& requests = link->GetRequestQueue().Requests();
+        return static_cast<std::size_t>(
+            std::count_if(requests.begin(), requests.end(),
+                          [](const LoggerRequest& r) { return r.code == RequestCode::SetAveraging; }));
+    }
+    // The sensor-table refreshes the link ran.
+    [[nodiscard]] int Refreshes() const { return events.tableRefreshes; }
+
+    LinkRig rig;
+    CLoggerLink* link = rig.link.get();
+    RecordingParserEvents events{*rig.link};
     const CLoggerLink* linkView = nullptr;
     RecordingHost host{linkView};
 };
@@ -120,7 +114,7 @@ TEST_F(StatusDecodingTest, ShortStatusFillsTheStatusFields) {
     EXPECT_EQ(FormatDateTimeSlashes(st.m_loggerClock), "24/12/23 14:30:45");
     EXPECT_EQ(host.events, (std::vector<std::string>{"sensors", "rate 3"}));
     // The range the status reported outlives the rebuild of the new model's tables.
-    EXPECT_EQ(link->refreshes, 1);
+    EXPECT_EQ(Refreshes(), 1);
     EXPECT_EQ(link->GetSensorTables().m_spans[25], 62);
     EXPECT_EQ(link->GetSensorTables().m_divisors[25], 25);
 }
@@ -171,8 +165,8 @@ TEST_F(StatusDecodingTest, LongStatusFillsTheStatusFields) {
     EXPECT_EQ(link->GetSensorTables().m_spans[25], 19);
     EXPECT_EQ(link->GetSensorTables().m_divisors[25], 77);
     // Sensor 15 came: the logger is asked to average by 6.
-    EXPECT_EQ(link->AveragingRequests(), 1U);
-    EXPECT_EQ(link->Averaging(), 6);
+    EXPECT_EQ(AveragingRequests(), 1U);
+    EXPECT_EQ(Averaging(), 6);
 }
 
 TEST_F(StatusDecodingTest, ShortStatusKeepsTheSensorsOfInputsSevenAndEight) {
@@ -196,7 +190,7 @@ TEST_F(StatusDecodingTest, UnchangedStatusTellsTheDocumentNothing) {
     host.events.clear();
     ReceiveShort(s);
     EXPECT_TRUE(host.events.empty());
-    EXPECT_EQ(link->refreshes, 1);
+    EXPECT_EQ(Refreshes(), 1);
 }
 
 // Counts and numbers that would index past the link's arrays and tables are bounded as they arrive.
@@ -260,29 +254,29 @@ TEST_F(StatusDecodingTest, TemperatureSensorAveragingFollowsItsPlugging) {
     s.inputsUsed = 2;
     s.sensors = {1, 15};
     ReceiveLong(s);
-    EXPECT_EQ(link->Averaging(), 6);
+    EXPECT_EQ(Averaging(), 6);
     ReceiveLong(s); // no change: no second request
-    EXPECT_EQ(link->AveragingRequests(), 1U);
+    EXPECT_EQ(AveragingRequests(), 1U);
     s.sensors = {1, 2};
     ReceiveLong(s);
-    EXPECT_EQ(link->AveragingRequests(), 2U);
-    EXPECT_EQ(link->Averaging(), 0);
+    EXPECT_EQ(AveragingRequests(), 2U);
+    EXPECT_EQ(Averaging(), 0);
 
     // Sensor 15 beyond the inputs in use does not count.
     s.inputsUsed = 1;
     s.sensors = {1, 15};
     ReceiveLong(s);
-    EXPECT_EQ(link->AveragingRequests(), 2U);
+    EXPECT_EQ(AveragingRequests(), 2U);
 
     // The user chose another averaging meanwhile: taking the sensor away leaves it.
     s.inputsUsed = 2;
     ReceiveLong(s);
-    EXPECT_EQ(link->AveragingRequests(), 3U);
-    link->SetAveraging(3);
+    EXPECT_EQ(AveragingRequests(), 3U);
+    SetAveraging(3);
     s.sensors = {1, 0};
     ReceiveLong(s);
-    EXPECT_EQ(link->AveragingRequests(), 3U);
-    EXPECT_EQ(link->Averaging(), 3);
+    EXPECT_EQ(AveragingRequests(), 3U);
+    EXPECT_EQ(Averaging(), 3);
 }
 
 // The long status's distance range bit, judged on the version of the status before.
@@ -371,7 +365,7 @@ TEST_P(ModelTablesTest, FollowTheLoggerModel) {
     } else {
         ReceiveShort(s);
     }
-    EXPECT_EQ(link->refreshes, c.refreshed ? 1 : 0);
+    EXPECT_EQ(Refreshes(), c.refreshed ? 1 : 0);
     EXPECT_EQ(link->GetSensorTables().m_zeroCounts[1], c.sensor1Zero);
     EXPECT_EQ(link->GetSensorTables().m_divisors[1], c.sensor1Divisor);
     EXPECT_EQ(link->GetSensorTables().m_adcFullScale, c.fullScale);

@@ -5,9 +5,11 @@
 #include "app/MainFrame.h"
 #include "platform/Clock.h"
 #include "platform/GpoDriver.h"
+#include "support/HandheldModel.h"
 #include "support/ScopedAppSettings.h"
 #include "support/ScopedEnv.h"
 #include "support/TempDir.h"
+#include "support/TestLinkServices.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -59,7 +61,8 @@ struct WindowLinkRig {
     TempDir home;
     ScopedAppSettings settings;
     CGpoStandIn gpo;
-    CLoggerLink link{SystemClock(), gpo, std::make_unique<CSerialPort>()};
+    CLoggerLink link{TestLinkServices(SystemClock(), gpo, std::make_unique<CSerialPort>(), settings.settings,
+                                      DetectedModelFlags(), SystemWallClock())};
     CMainFrame frame;
     PaneHost host{frame};
     std::int32_t searchStarted = 0;
