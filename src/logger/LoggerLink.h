@@ -34,6 +34,7 @@
 //   CStatusDecoder    the logger's status as last reported, the channel map, the conversion tables
 //   CLinkConversions  raw readings to values with the link's status, run and calibrations
 //   CLinkNotices      the document that hears the link, and the link's status-bar text
+//   RunState          the record of the current run and transfer that these share
 //
 // Everything runs on the UI thread, driven by the main view's timers: ResetTick and ConnectionTick
 // every 100 ms, ProcessRequestQueue every 300 ms, PollPort every 20 ms, OnStatusTimer every second

@@ -1,7 +1,11 @@
 #include "logger/LoggerLink.h"
 
+#include "logger/HexDump.h"
+#include "logger/StatusDecoder.h"
+
 #include "LoggerReplies.h"
 #include "support/CaseName.h"
+#include "support/FakePrompts.h"
 #include "support/LinkRig.h"
 #include "support/RecordingParserEvents.h"
 
@@ -386,5 +390,60 @@ INSTANTIATE_TEST_SUITE_P(Models, ModelTablesTest,
                                              4092},
                              ModelTablesCase{"model 12", true, 12, 4, true, 2048, 80, 4096, 4092}),
                          CaseName());
+
+// The built-in logger's info block, through the decoder's own interface: the correction from the two
+// reference readings, the warning when either is out of tolerance, and a block too short to read.
+TEST(BuiltInInfoBlock, GivesTheCorrectionFromTheReferenceReadingsAndWarnsOutsideTheirTolerance) {
+    const struct {
+        const char* name;
+        std::size_t bytes;
+        std::int16_t fullScale;
+        std::int16_t halfScale;
+        bool applied;
+        double gain;
+        double offset;
+        bool warned;
+    } cases[] = {
+        {"ideal readings", 13, 4095, 2047, true, 1.0, 0.0, false},
+        {"readings within tolerance", 13, 4000, 2000, true, 2048.0 / 2000.0, -1.0, false},
+        {"full scale out of tolerance", 13, 3900, 2047, true, 2048.0 / 1853.0,
+         (3900 * 2047.0 - 2047 * 4095.0) / 1853.0, true},
+        {"half scale out of tolerance", 13, 4095, 1900, true, 2048.0 / 2195.0,
+         (4095 * 2047.0 - 1900 * 4095.0) / 2195.0, true},
+        // Equal readings give no correction: the previous one stays.
+        {"equal readings", 13, 1000, 1000, true, 0.5, 7.0, true},
+        {"block too short", 12, 4095, 2047, false, 0.5, 7.0, false},
+    };
+    for (const auto& c : cases) {
+        CLinkNotices notices;
+        CStatusDecoder decoder(notices);
+        StatusInfo& status = decoder.Status();
+        status.m_builtInGain = 0.5;
+        status.m_builtInOffset = 7.0;
+        const StatusInfo before = status;
+        FakePrompts prompts;
+        Bytes block = BuildInfoBlock(2, 5, c.fullScale, c.halfScale);
+        block.resize(c.bytes);
+
+        EXPECT_EQ(decoder.DecodeBuiltInInfo(block), c.applied) << c.name;
+        EXPECT_DOUBLE_EQ(status.m_builtInGain, c.gain) << c.name;
+        EXPECT_DOUBLE_EQ(status.m_builtInOffset, c.offset) << c.name;
+        ASSERT_EQ(prompts.shown.size(), c.warned ? 1u : 0u) << c.name;
+        if (c.warned) {
+            EXPECT_EQ(prompts.shown[0].text, "Dorvent Calibration Error\n" + HexDump(block)) << c.name;
+        }
+        if (c.applied) {
+            EXPECT_DOUBLE_EQ(status.m_builtInVersion, 2.05) << c.name;
+            EXPECT_EQ(status.m_loggerVersion, 12.0) << c.name;
+            EXPECT_EQ(status.m_twelveBit, 1) << c.name;
+            EXPECT_EQ(status.m_builtInDialect, 1) << c.name;
+            EXPECT_EQ(status.m_sequence, -1) << c.name;
+        } else {
+            EXPECT_EQ(status.m_builtInInfo, before.m_builtInInfo) << c.name;
+            EXPECT_EQ(status.m_loggerVersion, before.m_loggerVersion) << c.name;
+            EXPECT_EQ(status.m_builtInDialect, 0) << c.name;
+        }
+    }
+}
 
 } // namespace
