@@ -70,10 +70,10 @@ void BM_PlainLinearLoop(benchmark::State& state) {
     std::array<double, kInputs> zero{}, span{}, divisor{}, decimal{};
     for (std::size_t k = 0; k < kInputs; ++k) {
         const auto n = static_cast<std::size_t>(kSensors[k]);
-        zero[k] = tables.ZeroCountTable[n];
-        span[k] = tables.SpanTable[n];
-        divisor[k] = tables.DivisorTable[n];
-        decimal[k] = tables.DecimalTable[n] != 0 ? 10.0 * tables.DecimalTable[n] : 1.0;
+        zero[k] = tables.m_zeroCounts[n];
+        span[k] = tables.m_spans[n];
+        divisor[k] = tables.m_divisors[n];
+        decimal[k] = tables.m_decimals[n] != 0 ? 10.0 * tables.m_decimals[n] : 1.0;
     }
     for (auto _ : state) {
         double sum = 0.0;

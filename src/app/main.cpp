@@ -19,10 +19,8 @@ int main(int argc, char* argv[]) {
     QApplication::setApplicationName("Quarlint");
 
     // The one settings object, with its file in the application folder; the document reads the
-    // file at the end of its reset. The logger link still reads the settings through AppSettings(),
-    // so it is handed out there too: every part of the program works on this object.
+    // file at the end of its reset and hands the object to the logger link.
     CAppSettings settings;
-    SetAppSettings(&settings);
     // The machine is asked once; whoever depends on it is handed the answer.
     const HandheldModelFlags model = QueryHandheldModelFlags();
 

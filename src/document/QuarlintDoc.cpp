@@ -5,8 +5,10 @@
 #include "platform/Clock.h"
 #include "platform/DebugOutput.h"
 #include "platform/GpoDriver.h"
+#include "platform/PlatformHelpers.h"
 #include "platform/PowerNotifications.h"
 #include "platform/UsbBridgeService.h"
+#include "platform/WallClock.h"
 #include "sensors/SensorDialogs.h"
 #include "settings/AppSettings.h"
 
@@ -58,9 +60,18 @@ DocumentServices WithDefaults(DocumentServices services, Own& own) {
 
 CQuarlintDoc::CQuarlintDoc(DocumentServices services)
     : m_own(std::make_unique<OwnServices>()), m_services(WithDefaults(std::move(services), *m_own)),
-      m_session(*m_services.clock, *m_services.gpo, std::move(m_services.port)),
+      m_session(LinkServices{
+          .clock = *m_services.clock,
+          .gpo = *m_services.gpo,
+          .port = std::move(m_services.port),
+          .settings = *m_services.settings,
+          .model = m_services.model,
+          .wallClock = SystemWallClock(),
+          .bridge = *m_services.bridge,
+          .appFolder = GetAppFolder(),
+      }),
       m_registry(m_services.settings->m_colors, [this] { return m_bPreview != 0; }) {
-    m_session.SetBridgeService(*m_services.bridge);
+    m_session.LoadSensorFiles();
     m_destroyedSets =
         m_registry.GetTracker()->Subscribe([this](const CDataSet& gone) { DataSetDestroyed(gone); });
     m_tableLayout.WatchDeletions(*m_registry.GetTracker());

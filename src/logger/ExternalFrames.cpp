@@ -3,7 +3,13 @@
 #include <algorithm>
 
 Frame ExternalFrame(ExternalCommand command, std::span<const std::uint8_t> parameters) {
-    Frame frame{kExternalFrameHead0, kExternalFrameHead1, static_cast<std::uint8_t>(command)};
+    // Reserved whole and filled by push_back and insert: a frame initialised from the three head
+    // bytes and then grown makes g++ 12 warn about the reallocation copy it cannot follow.
+    Frame frame;
+    frame.reserve(3 + parameters.size());
+    frame.push_back(kExternalFrameHead0);
+    frame.push_back(kExternalFrameHead1);
+    frame.push_back(static_cast<std::uint8_t>(command));
     frame.insert(frame.end(), parameters.begin(), parameters.end());
     return frame;
 }

@@ -13,6 +13,7 @@
 // The command frames of the external logger (19200 baud): EB 92, a command byte and its
 // parameters, with no length byte and no checksum. Every function here is pure.
 
+// The command bytes, which the logger also repeats in the status body of its answer.
 enum class ExternalCommand : std::uint8_t {
     Setup = 0x0F,
     Stop = 0x44,
@@ -24,13 +25,16 @@ enum class ExternalCommand : std::uint8_t {
     SetAutoDetect = 0x65,
     GetLiveValues = 0x77,
     GetExperimentCount = 0x85,
+    Request9 = 0x88, // answered when it comes; this program sends neither it nor request 11
     GetAveraging = 0x95,
     SetAveraging = 0x96,
     Request2 = 0x98,
+    Request11 = 0xA5,
     Run = 0xAA,
     UserSensor = 0xCB,
     ClearMemory = 0xCC,
-    Identify = 0xF0, // also the status request
+    MemoryFull = 0xCF, // never sent: what the logger echoes when its memory is full
+    Identify = 0xF0,   // also the status request
 };
 
 inline constexpr std::uint8_t kExternalFrameHead0 = 0xEB;

@@ -1,70 +1,167 @@
+// The link's construction and wiring, and the entry points of the main view's timers.
 #include "logger/LoggerLink.h"
 
+#include "logger/HexDump.h"
+#include "logger/LinkGuard.h"
 #include "platform/DebugOutput.h"
-#include "platform/PlatformHelpers.h"
 #include "settings/AppSettings.h"
 
-namespace {
+CLoggerLink::CLoggerLink(LinkServices services)
+    : m_settings(services.settings), m_model(services.model), m_bridge(services.bridge),
+      m_port(std::move(services.port)), m_sensorTypes(SensorTablePreferencesFrom(services.settings)),
+      m_calibration(services.appFolder + CSensorCalibrationFile::kFileName),
+      m_userSensors(services.appFolder + CSensorsDefinitionFile::kFileName), m_decoder(m_notices),
+      m_search(*m_port, services.gpo, services.clock, m_notices, m_settings, m_model),
+      m_parser(m_ring,
+               ParserContext{
+                   .status = m_decoder.Status(),
+                   .run = m_run,
+                   .queue = m_queue,
+                   .notices = m_notices,
+                   .clock = services.clock,
+                   .wallClock = services.wallClock,
+                   .model = m_model,
+               },
+               *this),
+      m_requests(RequestsContext{
+          .port = *m_port,
+          .queue = m_queue,
+          .search = m_search,
+          .parser = m_parser,
+          .status = m_decoder.Status(),
+          .run = m_run,
+          .notices = m_notices,
+          .sensorTypes = m_sensorTypes,
+          .userSensors = m_userSensors,
+          .wallClock = services.wallClock,
+          .model = m_model,
+          .prepareDownload = [this] { PrepareDownload(); },
+      }),
+      m_conversions(m_decoder.Status(), m_run, m_decoder.Tables(), m_calibration, m_settings) {
+    if (m_model.onHandheld) {
+        m_decoder.Status().m_timingParams = {0, 1, 30, 10};
+    }
+}
 
-// Stands in for the document before StartDetection names one.
-class CNoHost final : public ILinkHost {
-public:
-    void SetStatusText(const std::string&) override {}
-};
+CLoggerLink::~CLoggerLink() {
+    m_port->Close();
+    if (m_bridgeWasActive != 0) {
+        m_bridge.Notify(true);
+    }
+}
 
-} // namespace
-
-CLoggerLink::CLoggerLink(const IClock& clock, IGpoDriver& gpo, std::unique_ptr<CSerialPort> port)
-    : m_clock(clock), m_port(std::move(port)), m_power(gpo, clock), m_ring(kRingSize) {
+void CLoggerLink::LoadSensorFiles() {
     if (const auto loaded = m_calibration.LoadCalibration(); !loaded) {
         DebugOutput(loaded.error() + "\n");
     }
     if (const auto loaded = m_userSensors.LoadUserSensors(); !loaded) {
         DebugOutput(loaded.error() + "\n");
     }
-    DetectHandheldModel();
-    DateTimeSet(m_status.m_loggerClock, 0, 0, 0, 0, 0, 0);
-    if (IsOnHandheld()) {
-        m_status.m_timingParams = {0, 1, 30, 10};
-    }
 }
 
-CLoggerLink::~CLoggerLink() {
-    m_port->Connect(false);
-    if (m_bridgeWasActive != 0) {
-        m_bridge->Notify(true);
-    }
+void CLoggerLink::StartDetection(ILinkHost& document) {
+    RunLinkOperation("Logger search", [&] {
+        m_notices.SetHost(document);
+        m_ring.Clear();
+        m_run.m_stopSent = 0;
+        ResetTransferFields();
+        m_decoder.Status().m_experimentCount = -1;
+        m_parser.Restart(m_model.onHandheld);
+        // A power cycle under way, or one the failed search has just announced, reopens the port when
+        // it is over; opening it now would talk to a logger without power.
+        if (m_search.Begin()) {
+            ReopenPort();
+        }
+    });
 }
 
-ILinkHost& CLoggerLink::Host() const {
-    static CNoHost noHost;
-    return m_pDocument != nullptr ? *m_pDocument : noHost;
+void CLoggerLink::ReopenPort() {
+    m_search.EnterProbing();
+    OpenPort();
+}
+
+bool CLoggerLink::OpenPort() {
+    m_search.Power().SetGpoLine8(0);
+    // What the last opening learnt of the logger no longer holds.
+    m_run.m_busy = 0;
+    m_decoder.Status().m_builtInDialect = 0;
+    m_decoder.Status().m_builtInRunning = 0;
+    m_search.OpenPort();
+    return true;
+}
+
+void CLoggerLink::ConnectionTick() {
+    RunLinkOperation("Logger search", [&] { m_search.ConnectionTick(); });
+}
+
+void CLoggerLink::ResetTick() {
+    RunLinkOperation("Logger reset", [&] {
+        if (m_search.PowerCycleTick()) {
+            ReopenPort();
+        }
+    });
+}
+
+void CLoggerLink::OnStatusTimer() {
+    RunLinkOperation("Logger status query", [&] { m_requests.SendStatusRequest(); });
+}
+
+void CLoggerLink::PollPort() {
+    RunLinkOperation("Logger receive", [&] {
+        if (!m_port->IsOpen()) {
+            return;
+        }
+        const std::uint32_t room = m_ring.Room();
+        const std::uint32_t received = m_ring.FillFrom(*m_port);
+        // Replies that came during the pause after a run's end wait in the ring; they are parsed as
+        // soon as it is over, not only when the next bytes come.
+        if (received > 0 || room == 0 || m_parser.IsPauseOver()) {
+            m_parser.Dispatch();
+        }
+    });
+}
+
+void CLoggerLink::ProcessRequestQueue() {
+    RunLinkOperation("Logger request queue", [&] { m_requests.ProcessRequestQueue(); });
+}
+
+std::string CLoggerLink::HexDump(std::span<const std::uint8_t> bytes) {
+    return ::HexDump(bytes);
 }
 
 std::int16_t CLoggerLink::GetRateCode() const {
-    return m_fastRun != 0 ? std::int16_t{6} : m_status.m_rateCode;
+    return m_run.m_fastRun != 0 ? std::int16_t{6} : GetStatus().m_rateCode;
 }
 
 std::int16_t CLoggerLink::GetExperimentIndex() const {
-    return IsOnHandheld() ? static_cast<std::int16_t>(m_builtInExperimentIndex) : m_status.m_experimentIndex;
+    return m_model.onHandheld ? static_cast<std::int16_t>(m_run.m_builtInExperimentIndex)
+                              : GetStatus().m_experimentIndex;
 }
 
-void CLoggerLink::RecordLoggerFound() {
-    CAppSettings& settings = AppSettings();
-    settings.m_bLoggerFound = 1;
-    if (const Status saved = settings.SaveSettings(); !saved) {
-        DebugPrintf("Settings not saved: %s\n", saved.error().c_str());
+void CLoggerLink::DecodeShortStatus(std::span<const std::uint8_t> body) {
+    m_decoder.DecodeShortStatus(body);
+}
+
+void CLoggerLink::DecodeLongStatus(std::span<const std::uint8_t> body) {
+    if (m_decoder.DecodeLongStatus(body)) {
+        QueueSetAveraging();
+        StartRequestQueue();
     }
 }
 
-bool CLoggerLink::WriteFrame(std::span<const std::uint8_t> frame) {
-    if (!m_port->IsOpen()) {
-        return false;
+void CLoggerLink::BuildSensorTables() {
+    if (m_decoder.RebuildTables()) {
+        Hooks().RefreshSensorTables();
     }
-    const std::size_t written = m_port->WriteBytes(frame);
-    if (written != frame.size()) {
-        DebugPrintf("Logger port: %zu of %zu bytes of a frame written\n", written, frame.size());
-        return false;
+}
+
+void CLoggerLink::ApplyBuiltInLoggerInfo(std::span<const std::uint8_t> body) {
+    if (m_decoder.DecodeBuiltInInfo(body)) {
+        m_search.LoggerAnswered(true);
+        BuildSensorTables();
     }
-    return true;
+}
+
+void CLoggerLink::OnExternalLoggerAnswered() {
+    m_search.LoggerAnswered(false);
 }

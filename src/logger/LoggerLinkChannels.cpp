@@ -1,7 +1,6 @@
 // The plots a run records and what each of them shows.
 #include "logger/LoggerLink.h"
 
-#include "platform/PlatformHelpers.h"
 #include "settings/AppSettings.h"
 
 #include <algorithm>
@@ -39,50 +38,52 @@ bool IsForceSensor(int sensor) {
 } // namespace
 
 int CLoggerLink::CollectSelectedQuantities() {
-    m_plotCount = 0;
-    const int channels = m_status.ActiveChannels();
+    const StatusInfo& status = GetStatus();
+    std::int16_t& count = m_run.m_plotCount;
+    count = 0;
+    const int channels = status.ActiveChannels();
     for (int k = 0; k < channels; ++k) {
-        const std::optional<std::size_t> input = m_status.ChannelInput(k);
+        const std::optional<std::size_t> input = status.ChannelInput(k);
         if (!input) {
             continue;
         }
-        const SensorType& type = m_sensorTypes.GetType(m_status.m_inputSensors[*input]);
+        const SensorType& type = m_sensorTypes.GetType(status.m_inputSensors[*input]);
         const int quantities = std::clamp<int>(type.quantityCount, 0, SensorType::kMaxQuantities);
-        for (int q = 0; q < quantities && m_plotCount < kMaxPlots; ++q) {
+        for (int q = 0; q < quantities && count < kMaxPlots; ++q) {
             if (type.quantities[static_cast<std::size_t>(q)].selected != 0) {
-                m_plotChannel[static_cast<std::size_t>(m_plotCount)] = static_cast<std::int16_t>(k);
-                m_plotQuantity[static_cast<std::size_t>(m_plotCount)] = static_cast<std::int16_t>(q);
-                ++m_plotCount;
+                m_run.m_plotChannel[static_cast<std::size_t>(count)] = static_cast<std::int16_t>(k);
+                m_run.m_plotQuantity[static_cast<std::size_t>(count)] = static_cast<std::int16_t>(q);
+                ++count;
             }
         }
     }
-    return m_plotCount;
+    return count;
 }
 
 bool CLoggerLink::GetChannelInfo(int plot, std::uint8_t mode, ChannelInfo& info) {
     CollectSelectedQuantities();
-    if (plot < 0 || plot >= m_plotCount) {
+    if (plot < 0 || plot >= m_run.m_plotCount) {
         return false;
     }
     const auto entry = static_cast<std::size_t>(plot);
-    const int k = m_plotChannel[entry];
-    const int q = m_plotQuantity[entry];
+    const int k = m_run.m_plotChannel[entry];
+    const int q = m_run.m_plotQuantity[entry];
 
     // Handheld model 3 labels its later plots by the channel of an earlier entry.
     int labelEntry = plot;
-    if (IsHandheldModel3()) {
-        if (IsOnHandheld() && plot >= 4) {
+    if (m_model.model3) {
+        if (m_model.onHandheld && plot >= 4) {
             labelEntry = plot - 2;
-        } else if (!IsOnHandheld() && plot >= 6) {
+        } else if (!m_model.onHandheld && plot >= 6) {
             labelEntry = plot - 4;
         }
     }
     const std::string label =
-        " I/O-" + std::to_string(m_plotChannel[static_cast<std::size_t>(labelEntry)] + 1);
+        " I/O-" + std::to_string(m_run.m_plotChannel[static_cast<std::size_t>(labelEntry)] + 1);
 
-    const int sensor = m_status.ChannelSensor(k);
+    const int sensor = GetStatus().ChannelSensor(k);
     info.sensor = static_cast<std::int16_t>(sensor);
-    const CAppSettings& settings = AppSettings();
+    const CAppSettings& settings = m_settings;
 
     if (mode == 3) {
         if (const std::optional<TimingPlot> plotName = TimingPlotOf(settings.m_timerWizardChoice)) {

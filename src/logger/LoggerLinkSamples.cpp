@@ -3,26 +3,29 @@
 // LoggerLink.h brings in.
 #include "logger/BuiltInFrames.h"
 #include "logger/LoggerLink.h"
+
+#include "format/LoggerKind.h"
 #include "logger/SampleDecoder.h"
 
 std::int32_t CLoggerLink::DecodeSampleWords(std::span<const std::uint8_t> buffer, bool noStop, bool store) {
-    const std::int32_t requested = m_status.m_samples;
-    if (m_sampleCounter >= requested && requested != GetContinuousSamplesValue()) {
+    const StatusInfo& status = GetStatus();
+    const std::int32_t requested = status.m_samples;
+    if (m_run.m_sampleCounter >= requested && requested != GetContinuousSamplesValue(LoggerKindOf(m_model))) {
         if (!noStop) {
-            SendBytes(BuiltInFrame(BuiltInCommand::Stop));
+            m_requests.SendBytes(BuiltInFrame(BuiltInCommand::Stop));
         }
         return 0;
     }
     std::array<SampleFormat, StatusInfo::kInputs> formats{};
-    const int channels = m_status.ActiveChannels();
+    const int channels = status.ActiveChannels();
     for (int k = 0; k < channels; ++k) {
-        formats[static_cast<std::size_t>(k)] = m_sensorTypes.GetType(m_status.ChannelSensor(k)).sampleFormat;
+        formats[static_cast<std::size_t>(k)] = m_sensorTypes.GetType(status.ChannelSensor(k)).sampleFormat;
     }
     const std::size_t consumed =
         DecodeSampleFields(buffer, std::span(formats).first(static_cast<std::size_t>(channels)),
-                           m_status.m_builtInGain, m_status.m_builtInOffset, m_decodedSamples);
+                           status.m_builtInGain, status.m_builtInOffset, m_run.m_decodedSamples);
     if (consumed > 0 && store) {
-        AppendFrameValues(m_decodedSamples, 1);
+        Hooks().AppendFrameValues(m_run.m_decodedSamples, 1);
     }
     return static_cast<std::int32_t>(consumed);
 }

@@ -44,8 +44,8 @@ double ScaleLinear(double a, double b, int sensor, const CSensorTables& tables) 
     if (sensor < 0 || sensor >= kSensorNumberCount) {
         return kNaN;
     }
-    const double span = tables.SpanTable[Index(sensor)];
-    const double divisor = tables.DivisorTable[Index(sensor)];
+    const double span = tables.m_spans[Index(sensor)];
+    const double divisor = tables.m_divisors[Index(sensor)];
     if (divisor == 0.0) {
         return kNaN;
     }
@@ -56,7 +56,7 @@ double ScaleLinear(double a, double b, int sensor, const CSensorTables& tables) 
 
 double CReadingConverter::Tail(double x, int sensor, std::optional<std::int16_t> temperatureUnit,
                                const CalibrationValues& calibration) const {
-    const std::int32_t decimal = m_tables.DecimalTable[Index(sensor)];
+    const std::int32_t decimal = m_tables.m_decimals[Index(sensor)];
     if (decimal != 0) {
         x /= 10.0 * decimal;
     }
@@ -85,7 +85,7 @@ double CReadingConverter::ConvertSensorValue(int sensor, double raw, const Conve
         return Finite(Tail(special.value, sensor, kLiveUnit, calibration));
     }
 
-    const double l = ScaleLinear(raw, m_tables.ZeroCountTable[Index(sensor)], sensor, m_tables);
+    const double l = ScaleLinear(raw, m_tables.m_zeroCounts[Index(sensor)], sensor, m_tables);
     const bool newModel = env.loggerModel > 6;
     double x = IsMilliScaled(sensor) ? l * 0.001 : l;
     switch (sensor) {
@@ -121,7 +121,7 @@ double CReadingConverter::ChannelZeroCount(const ChannelReading& channel,
                                            const ConversionEnvironment& env) const {
     const int n = channel.sensor;
     if ((env.loggerModel == 6 && n >= 37) || (env.loggerModel > 6 && n >= 51)) {
-        return m_tables.ZeroCountTable[Index(n)];
+        return m_tables.m_zeroCounts[Index(n)];
     }
     if (env.loggerModel == 9 && !env.twelveBit) {
         return channel.inputCode / 4;
@@ -147,15 +147,15 @@ double CReadingConverter::ConvertChannelValue(const ChannelReading& channel, dou
     if (n == 30 && (env.loggerModel == 6 || env.loggerModel == 10)) {
         // The conductivity cell's divisor follows the reading; the rewrite stays for later conversions.
         const double divisor = std::trunc(143.0 - raw * 0.125);
-        m_tables.SpanTable[30] = 50;
-        m_tables.DivisorTable[30] = std::isfinite(divisor) && std::fabs(divisor) < 2147483647.0
-                                        ? static_cast<std::int32_t>(divisor)
-                                        : 0;
-        m_tables.DecimalTable[30] = 10;
+        m_tables.m_spans[30] = 50;
+        m_tables.m_divisors[30] = std::isfinite(divisor) && std::fabs(divisor) < 2147483647.0
+                                      ? static_cast<std::int32_t>(divisor)
+                                      : 0;
+        m_tables.m_decimals[30] = 10;
         zeroCount = 0.0;
     }
 
-    const std::int32_t decimal = m_tables.DecimalTable[Index(n)];
+    const std::int32_t decimal = m_tables.m_decimals[Index(n)];
     const double offsetScale = decimal != 0 ? 10.0 * decimal : 1.0;
     const double r = ignoreZeroOffset ? 0.0 : channel.zeroOffset * offsetScale;
 

@@ -1,8 +1,18 @@
-#include "logger/LinkGuard.h"
-#include "logger/LoggerLink.h"
+// The parser's loop and the external dialect: header, status byte and body, the reply kinds, the
+// echo table and what follows a status.
+#include "logger/ResponseParser.h"
 
 #include "format/SamplingRates.h"
-#include "platform/PlatformHelpers.h"
+#include "logger/ExternalFrames.h"
+#include "logger/LinkGuard.h"
+#include "logger/LinkNotices.h"
+#include "format/LoggerKind.h"
+#include "logger/LoggerRequest.h"
+#include "logger/RequestQueue.h"
+#include "logger/RunState.h"
+#include "logger/StatusInfo.h"
+
+#include <algorithm>
 
 namespace {
 
@@ -26,34 +36,113 @@ constexpr std::uint8_t kKindTimingResultOrAnswered = 9;
 constexpr std::uint8_t kKindAnsweredToo = 10;
 constexpr std::uint8_t kKindAveraging = 12;
 
+// Resets the parser's re-entry guard however the parser is left.
+class CParsingGuard {
+public:
+    explicit CParsingGuard(bool& flag) : m_flag(flag) { m_flag = true; }
+    ~CParsingGuard() { m_flag = false; }
+    CParsingGuard(const CParsingGuard&) = delete;
+    CParsingGuard& operator=(const CParsingGuard&) = delete;
+
+private:
+    bool& m_flag;
+};
+
 } // namespace
 
-void CLoggerLink::SetParser(std::int16_t state, std::int16_t expected) {
-    m_parserState = state;
-    m_expectedBytes = expected;
+CResponseParser::CResponseParser(CReceiveRing& ring, const ParserContext& context, IParserEvents& events)
+    : m_ring(ring), m_status(context.status), m_run(context.run), m_queue(context.queue),
+      m_notices(context.notices), m_clock(context.clock), m_wallClock(context.wallClock),
+      m_model(context.model), m_events(&events) {}
+
+void CResponseParser::Restart(bool builtIn) {
+    m_frameLength = 0;
+    m_lastFrameSum = 0;
+    m_pausedUntilMs = 0;
+    SetState(builtIn ? ParserState::BuiltInHeader : ParserState::ExternalHeader, 1);
 }
 
-void CLoggerLink::ResetParserToStart() {
-    SetParser(IsBuiltInState() ? kBuiltInStart : kExternalStart, 1);
+void CResponseParser::SetState(ParserState state, int expectedBytes) {
+    m_state = state;
+    m_expectedBytes = static_cast<std::int16_t>(expectedBytes);
 }
 
-void CLoggerLink::ParseResponses() {
+void CResponseParser::ReturnToStart() {
+    SetState(IsBuiltInState(m_state) ? ParserState::BuiltInHeader : ParserState::ExternalHeader, 1);
+}
+
+void CResponseParser::MarkReply() {
+    m_queue.MarkReplyReceived();
+}
+
+bool CResponseParser::IsReplyMarked() const {
+    return m_queue.ReplyReceived();
+}
+
+bool CResponseParser::IsPauseOver() const {
+    return m_pausedUntilMs != 0 && m_clock.NowMs() >= m_pausedUntilMs;
+}
+
+void CResponseParser::Dispatch() {
+    if (m_parsing) {
+        return;
+    }
+    if (m_pausedUntilMs != 0) {
+        if (m_clock.NowMs() < m_pausedUntilMs) {
+            return;
+        }
+        m_pausedUntilMs = 0;
+    }
+    const std::uint32_t unread = m_ring.Count();
+    if (unread < 1 || static_cast<std::int64_t>(unread) < m_expectedBytes) {
+        return;
+    }
+    CParsingGuard guard(m_parsing);
+    Parse();
+}
+
+HeaderStop CResponseParser::HeaderRule(HeaderStop external) const {
+    return IsBuiltInState(m_state) ? HeaderStop::Never : external;
+}
+
+std::optional<std::span<const std::uint8_t>> CResponseParser::ReadFrame(int n, std::int32_t& sum) {
+    const FrameBytes read = m_ring.ReadFrame(n, HeaderRule(HeaderStop::AtAnyHeader));
+    sum = read.sum;
+    if (read.result == RingRead::AtHeader) {
+        SetState(ParserState::ExternalHeader, 1);
+    }
+    if (read.result != RingRead::Taken) {
+        return std::nullopt;
+    }
+    return read.bytes;
+}
+
+bool CResponseParser::ReadBlock(int n, std::span<std::uint8_t> buffer, std::size_t& position,
+                                std::int32_t& sum) {
+    const RingRead read = m_ring.ReadBlock(n, buffer, position, sum, HeaderRule(HeaderStop::AtWholeHeader));
+    if (read == RingRead::AtHeader) {
+        SetState(ParserState::ExternalHeader, 1);
+    }
+    return read == RingRead::Taken;
+}
+
+void CResponseParser::Parse() {
     RunLinkOperation("Logger reply", [&] {
         for (;;) {
-            const std::uint32_t readBefore = m_ringRead;
-            const std::int16_t stateBefore = m_parserState;
+            const std::uint32_t readBefore = m_ring.ReadIndex();
+            const ParserState stateBefore = m_state;
             const std::int16_t expectedBefore = m_expectedBytes;
-            if (RunParserState() == Step::Return) {
+            if (RunCurrentState() == Step::Return) {
                 return;
             }
-            if (static_cast<std::int64_t>(GetReceivedCount()) < m_expectedBytes) {
+            if (static_cast<std::int64_t>(m_ring.Count()) < m_expectedBytes) {
                 return;
             }
             // A state that neither took bytes nor moved on would run on the same bytes for ever.
-            if (m_ringRead == readBefore && m_parserState == stateBefore &&
+            if (m_ring.ReadIndex() == readBefore && m_state == stateBefore &&
                 m_expectedBytes == expectedBefore) {
-                ResetParserToStart();
-                if (GetReceivedCount() == 0) {
+                ReturnToStart();
+                if (m_ring.Count() == 0) {
                     return;
                 }
             }
@@ -61,79 +150,85 @@ void CLoggerLink::ParseResponses() {
     });
 }
 
-CLoggerLink::Step CLoggerLink::RunParserState() {
-    switch (m_parserState) {
-    case 1:
-        return ExternalHeaderByte(0xEB, 2);
-    case 2:
-        return ExternalHeaderByte(0x90, 3);
-    case 3:
+CResponseParser::Step CResponseParser::RunCurrentState() {
+    switch (m_state) {
+    case ParserState::ExternalHeader:
+        return ExternalHeaderByte(0xEB, ParserState::ExternalHeaderSecondByte);
+    case ParserState::ExternalHeaderSecondByte:
+        return ExternalHeaderByte(0x90, ParserState::StatusByte);
+    case ParserState::StatusByte:
         return ReadStatusByte();
-    case 4:
+    case ParserState::StatusBody:
         return ReadStatusBody();
-    case 5:
-        ReceiveDownloadBlock();
+    case ParserState::DownloadBlock:
+        m_events->ReceiveDownloadBlock();
         return Step::Continue;
-    case 15:
-        return BuiltInHeaderByte(0x3D, 16);
-    case 16:
-        return BuiltInHeaderByte(0xB7, 17);
-    case 17:
+    case ParserState::SlowRunFrame:
+    case ParserState::FastRunFrame:
+    case ParserState::TextBlock:
+    case ParserState::ExperimentCount:
+    case ParserState::AutoDetectByte:
+    case ParserState::TimingParameters:
+    case ParserState::TimingResult:
+    case ParserState::LiveValues:
+    case ParserState::AveragingByte:
+        return ExternalTail();
+    case ParserState::BuiltInHeader:
+        return BuiltInHeaderByte(0x3D, ParserState::BuiltInHeaderSecondByte);
+    case ParserState::BuiltInHeaderSecondByte:
+        return BuiltInHeaderByte(0xB7, ParserState::BuiltInLengthAndType);
+    case ParserState::BuiltInLengthAndType:
         return ReadBuiltInTypeByte();
-    case kBuiltInPayload:
+    case ParserState::BuiltInPayload:
         return ReadBuiltInPayload();
-    case 19:
-    case 20:
-    case 21:
-    case 23:
+    case ParserState::Identification:
+    case ParserState::InfoBlock:
+    case ParserState::BuiltInDataFrame:
+    case ParserState::DetectingIdentification:
         return ReadBuiltInBody();
-    case 22:
-        ReceiveBuiltInChunk();
-        return Step::Continue;
-    default:
-        if (m_parserState >= 6 && m_parserState <= 14) {
-            return ExternalTail();
-        }
-        ResetParserToStart();
+    case ParserState::DownloadChunk:
+        m_events->ReceiveBuiltInChunk();
         return Step::Continue;
     }
-}
-
-CLoggerLink::Step CLoggerLink::ExternalHeaderByte(std::uint8_t wanted, std::int16_t next) {
-    const std::optional<std::uint8_t> byte = ReadByte();
-    if (!byte) {
-        return Step::Return;
-    }
-    SetParser(*byte == wanted ? next : kExternalStart, 1);
+    ReturnToStart();
     return Step::Continue;
 }
 
-CLoggerLink::Step CLoggerLink::ReadStatusByte() {
-    const std::optional<std::uint8_t> byte = ReadByte();
+CResponseParser::Step CResponseParser::ExternalHeaderByte(std::uint8_t wanted, ParserState next) {
+    const std::optional<std::uint8_t> byte = m_ring.ReadByte();
     if (!byte) {
-        SetParser(kExternalStart, 1);
         return Step::Return;
     }
-    m_status.LastStatusType = *byte;
+    SetState(*byte == wanted ? next : ParserState::ExternalHeader, 1);
+    return Step::Continue;
+}
+
+CResponseParser::Step CResponseParser::ReadStatusByte() {
+    const std::optional<std::uint8_t> byte = m_ring.ReadByte();
+    if (!byte) {
+        SetState(ParserState::ExternalHeader, 1);
+        return Step::Return;
+    }
+    m_status.m_lastReplyType = *byte;
     const int bodyKind = *byte >> 4;
     if (bodyKind == 0) {
-        SetParser(4, kShortStatusBodyBytes);
+        SetState(ParserState::StatusBody, kShortStatusBodyBytes);
     } else if (bodyKind <= 3) {
-        SetParser(4, kLongStatusBodyBytes);
+        SetState(ParserState::StatusBody, kLongStatusBodyBytes);
     } else {
         // No body length is defined for it; taking the next byte as a status body would hand the
         // decoders one byte where they read 39 or 45.
-        SetParser(kExternalStart, 1);
+        SetState(ParserState::ExternalHeader, 1);
     }
     return Step::Continue;
 }
 
-CLoggerLink::Step CLoggerLink::ReadStatusBody() {
-    const std::optional<std::span<const std::uint8_t>> body = ReadFrameBytes(m_expectedBytes, m_lastFrameSum);
+CResponseParser::Step CResponseParser::ReadStatusBody() {
+    const std::optional<std::span<const std::uint8_t>> body = ReadFrame(m_expectedBytes, m_lastFrameSum);
     if (!body) {
         // A new reply header inside the body: the parser goes on with it at once, since it may be
         // the last reply the logger sends for a while.
-        SetParser(kExternalStart, 1);
+        SetState(ParserState::ExternalHeader, 1);
         return Step::Continue;
     }
     const bool shortBody = body->size() == kShortStatusBodyBytes;
@@ -143,237 +238,246 @@ CLoggerLink::Step CLoggerLink::ReadStatusBody() {
     const int dataLength = body->back();
     m_status.m_echoedCommand = (*body)[shortBody ? kShortEchoOffset : kLongEchoOffset];
     if (shortBody) {
-        DecodeShortStatus(*body);
+        m_events->DecodeShortStatus(*body);
         m_status.m_twelveBit = 0;
     } else {
-        DecodeLongStatus(*body);
+        m_events->DecodeLongStatus(*body);
     }
-    BuildSensorTables();
-    Host().OnLoggerStatus(1);
-    ActOnReplyKind(m_status.LastStatusType & 0x0F, dataLength);
+    m_events->BuildSensorTables();
+    m_notices.Host().OnLoggerStatus(1);
+    ActOnReplyKind(m_status.m_lastReplyType & 0x0F, dataLength);
 
-    if (IsHandheldModel3() && !IsOnHandheld() && m_autoDetectOffPending != 0) {
+    if (m_model.model3 && !m_model.onHandheld && m_autoDetectOffPending != 0) {
         m_autoDetectOffPending = 0;
         m_autoDetectWanted = 0;
-        QueueSetAutoDetect(0);
-        StartRequestQueue();
+        m_events->QueueSetAutoDetect(0);
+        m_events->StartRequestQueue();
     }
     return Step::Continue;
 }
 
-void CLoggerLink::ActOnReplyKind(std::uint8_t kind, int dataLength) {
-    const std::int16_t rate = m_status.m_rateCode;
-    const bool model9 = m_status.m_loggerModel == 9;
-    switch (kind) {
-    case kKindSampleData: {
-        if (m_connected == 0) {
-            // Data of a run that started before the search found the logger: skipped up to the next
-            // reply header.
-            SetParser(kExternalStart, 1);
-            return;
-        }
-        m_fastRun = (rate >= 8 && rate <= 10 && model9) ? 1 : 0;
-        const bool newRun = (m_status.m_sequence == 1 && m_status.m_prevSequence != 0) ||
-                            (m_status.m_samples == GetContinuousSamplesValue() && m_runArraysFresh != 0) ||
-                            m_status.m_experimentIndex != m_experimentCount;
-        if (newRun) {
-            StartRunFromStatus();
-            m_experimentCount = m_status.m_experimentIndex;
-        }
-        m_status.m_prevSequence = m_status.m_sequence;
-        const bool fastStream =
-            rate == 5 || rate == 6 || rate == 7 || rate == 13 || (rate >= 8 && rate <= 10 && model9);
-        if (fastStream) {
-            const int frameLength = dataLength != 0 ? dataLength : 2 * m_status.m_inputsUsed;
-            // A stream of empty frames would never end.
-            SetParser(frameLength > 0 ? 7 : kExternalStart,
-                      static_cast<std::int16_t>(frameLength > 0 ? frameLength : 1));
-        } else if (rate < 5 || rate == 11 || rate == 12) {
-            SetParser(6, static_cast<std::int16_t>(dataLength));
-        } else {
-            // A rate whose frames this program can't read: the data is skipped up to the next
-            // header instead of being taken for further status bodies.
-            SetParser(kExternalStart, 1);
-        }
+void CResponseParser::ActOnSampleData(int dataLength) {
+    if (!m_events->IsConnected()) {
+        // Data of a run that started before the search found the logger: skipped up to the next
+        // reply header.
+        SetState(ParserState::ExternalHeader, 1);
         return;
     }
+    const std::int16_t rate = m_status.m_rateCode;
+    const bool fastModel9 = rate >= 8 && rate <= 10 && m_status.m_loggerModel == 9;
+    m_run.m_fastRun = fastModel9 ? 1 : 0;
+    const bool newRun = (m_status.m_sequence == 1 && m_status.m_prevSequence != 0) ||
+                        (m_status.m_samples == GetContinuousSamplesValue(LoggerKindOf(m_model)) &&
+                         m_run.m_arraysFresh != 0) ||
+                        m_status.m_experimentIndex != m_status.m_experimentCount;
+    if (newRun) {
+        m_events->StartRunFromStatus();
+        m_status.m_experimentCount = m_status.m_experimentIndex;
+    }
+    m_status.m_prevSequence = m_status.m_sequence;
+    const bool fastStream = rate == 5 || rate == 6 || rate == 7 || rate == 13 || fastModel9;
+    if (fastStream) {
+        const int frameLength = dataLength != 0 ? dataLength : 2 * m_status.m_inputsUsed;
+        // A stream of empty frames would never end.
+        if (frameLength > 0) {
+            SetState(ParserState::FastRunFrame, frameLength);
+        } else {
+            SetState(ParserState::ExternalHeader, 1);
+        }
+    } else if (rate < 5 || rate == 11 || rate == 12) {
+        SetState(ParserState::SlowRunFrame, dataLength);
+    } else {
+        // A rate whose frames this program can't read: the data is skipped up to the next header
+        // instead of being taken for further status bodies.
+        SetState(ParserState::ExternalHeader, 1);
+    }
+}
+
+void CResponseParser::ReportRunEnded() {
+    m_notices.Host().OnExperimentEnded();
+    MarkReply();
+    m_notices.Host().CloseIfExitRequested();
+}
+
+void CResponseParser::ActOnReplyKind(std::uint8_t kind, int dataLength) {
+    switch (kind) {
+    case kKindSampleData:
+        ActOnSampleData(dataLength);
+        return;
     case kKindDownloadBlock:
-        OnDownloadBlockStatus();
+        m_events->OnDownloadBlockStatus();
         MarkReply();
-        SetParser(5, static_cast<std::int16_t>(dataLength));
+        SetState(ParserState::DownloadBlock, dataLength);
         return;
     case kKindAnswered:
     case kKindAnsweredToo:
         ActOnEcho();
-        SetParser(kExternalStart, 1);
+        SetState(ParserState::ExternalHeader, 1);
         return;
     case kKindTimingResultOrAnswered:
         if (m_status.m_timingFrames != 0) {
-            SetParser(12, 10);
+            SetState(ParserState::TimingResult, 10);
         } else {
             ActOnEcho();
-            SetParser(kExternalStart, 1);
+            SetState(ParserState::ExternalHeader, 1);
         }
         return;
     case kKindRunEnded:
-        Host().OnExperimentEnded();
-        m_fastRun = 0;
+        m_notices.Host().OnExperimentEnded();
+        m_run.m_fastRun = 0;
         MarkReply();
-        m_statusText.clear();
-        Host().CloseIfExitRequested();
-        SetParser(kExternalStart, 1);
+        m_notices.SetStatusText({});
+        m_notices.Host().CloseIfExitRequested();
+        SetState(ParserState::ExternalHeader, 1);
         return;
     case kKindRunStoppedDataKept:
-        if (m_fastRun != 0) {
-            Host().OnExperimentEnded();
+        if (m_run.m_fastRun != 0) {
+            m_notices.Host().OnExperimentEnded();
         }
-        QueueDownload();
-        StartRequestQueue();
-        m_fastRun = 0;
-        SetParser(kExternalStart, 1);
+        m_events->QueueDownload();
+        m_events->StartRequestQueue();
+        m_run.m_fastRun = 0;
+        SetState(ParserState::ExternalHeader, 1);
         return;
     case kKindTextBlock:
         MarkReply();
-        SetParser(8, kTextBlockBytes);
+        SetState(ParserState::TextBlock, kTextBlockBytes);
         return;
     case kKindLiveValues:
-        SetParser(13, 16);
+        SetState(ParserState::LiveValues, 16);
         return;
     case kKindExperimentCount:
-        SetParser(9, 1);
+        SetState(ParserState::ExperimentCount, 1);
         return;
     case kKindTimingOrAutoDetect:
         if (m_status.m_timingFrames != 0) {
-            SetParser(11, 4);
+            SetState(ParserState::TimingParameters, 4);
         } else {
-            SetParser(10, 1);
+            SetState(ParserState::AutoDetectByte, 1);
         }
         return;
     case kKindAveraging:
-        SetParser(14, 1);
+        SetState(ParserState::AveragingByte, 1);
         return;
     default:
         // Kinds 11 and 13 to 15 announce nothing this program reads; the next bytes are not
         // another status body.
-        SetParser(kExternalStart, 1);
+        SetState(ParserState::ExternalHeader, 1);
         return;
     }
 }
 
-void CLoggerLink::ActOnEcho() {
-    m_fastRun = 0;
-    bool endReported = false;
-    if (CurrentRequestCode() == RequestCode::Stop) {
-        Host().OnExperimentEnded();
-        MarkReply();
-        Host().CloseIfExitRequested();
-        endReported = true;
+void CResponseParser::ActOnEcho() {
+    m_run.m_fastRun = 0;
+    // The current request is asked for where it matters: a question the document asks runs a nested
+    // event loop in which the queue's timer may move on.
+    const bool stopAnswered = m_queue.CurrentRequest().code == RequestCode::Stop;
+    if (stopAnswered) {
+        ReportRunEnded();
     }
-    switch (m_status.m_echoedCommand) {
-    case 0x0F:
-        OnSetupEcho();
-        break;
-    case 0x44:
+    switch (static_cast<ExternalCommand>(m_status.m_echoedCommand)) {
+    case ExternalCommand::Setup:
+        m_events->OnSetupEcho();
+        return;
+    case ExternalCommand::Stop:
         // The answer to the stop request has been reported just above; a second notice would end
         // the run twice.
-        if (!endReported) {
-            Host().OnExperimentEnded();
-            MarkReply();
-            Host().CloseIfExitRequested();
+        if (!stopAnswered) {
+            ReportRunEnded();
         }
-        break;
-    case 0x55:
-        ResetDownloadCounters();
-        Host().LockSuspend();
-        break;
-    case 0x62:
-    case 0x63:
-    case 0x77:
-    case 0x88:
-    case 0x95:
-    case 0x96:
-    // Request 2's own command byte: the logger echoes it like any other command it answers.
-    case 0x98:
-    case 0xA5:
-    case 0xCB:
-    case 0xCC:
+        return;
+    case ExternalCommand::Download:
+        m_events->ResetDownloadCounters();
+        m_notices.Host().LockSuspend();
+        return;
+    case ExternalCommand::SetTimingParameters:
+    case ExternalCommand::TimingRun:
+    case ExternalCommand::GetLiveValues:
+    case ExternalCommand::Request9:
+    case ExternalCommand::GetAveraging:
+    case ExternalCommand::SetAveraging:
+    case ExternalCommand::Request2:
+    case ExternalCommand::Request11:
+    case ExternalCommand::UserSensor:
+    case ExternalCommand::ClearMemory:
         MarkReply();
-        break;
-    case 0x65:
+        return;
+    case ExternalCommand::SetAutoDetect:
         MarkReply();
-        if (IsHandheldModel3() && !IsOnHandheld() && m_bareSetupPending != 0) {
+        if (m_model.model3 && !m_model.onHandheld && m_bareSetupPending != 0) {
             m_bareSetupPending = 0;
-            Host().SendSetupWithoutSensors();
+            m_notices.Host().SendSetupWithoutSensors();
         }
-        break;
-    case 0xAA: {
-        const std::int16_t rate = m_status.m_rateCode;
+        return;
+    case ExternalCommand::Run:
         if (m_status.m_triggerType != 0) {
-            m_statusText = "Trigger Run...";
-            Host().SetStatusText(m_statusText);
+            m_notices.ShowStatusText("Trigger Run...");
         }
-        if (rate >= 8 && rate <= 10) {
-            Host().DrawBusyIcon();
+        if (m_status.m_rateCode >= 8 && m_status.m_rateCode <= 10) {
+            m_notices.Host().DrawBusyIcon();
         }
-        Host().LockSuspend();
+        m_notices.Host().LockSuspend();
         MarkReply();
-        break;
-    }
-    case 0xCF:
+        return;
+    case ExternalCommand::MemoryFull:
         if (AskYesNo("Memory Full!\nDo you want to clear the Logger's memory?") == kAnswerYes) {
-            QueueClearMemory();
+            m_events->QueueClearMemory();
             MarkReply();
-            if (CurrentRequestCode() == RequestCode::Run) {
-                QueueRun();
+            if (m_queue.CurrentRequest().code == RequestCode::Run) {
+                m_events->QueueRun();
             }
-            StartRequestQueue();
+            m_events->StartRequestQueue();
         }
-        break;
-    case 0xF0:
-        m_connectionState = kExternalAnswered;
+        return;
+    case ExternalCommand::Identify:
+        m_events->OnExternalLoggerAnswered();
         // The search's identify frames go outside the queue, whose current request stays code 0
         // until the queue sends one.
-        if (CurrentRequestCode() == RequestCode::None) {
+        if (m_queue.CurrentRequest().code == RequestCode::None) {
             MarkReply();
         }
-        break;
+        return;
     default:
-        break;
+        return;
     }
 }
 
-CLoggerLink::Step CLoggerLink::ExternalTail() {
-    const std::int16_t state = m_parserState;
+CResponseParser::Step CResponseParser::ExternalTail() {
+    const ParserState state = m_state;
     std::int32_t sum = 0;
-    const std::optional<std::span<const std::uint8_t>> bytes = ReadFrameBytes(m_expectedBytes, sum);
+    const std::optional<std::span<const std::uint8_t>> bytes = ReadFrame(m_expectedBytes, sum);
     if (!bytes) {
         // Only a header inside the read gets here (the loop runs a state once its bytes are in):
         // the parser is at the new reply already.
-        if (state == 6) {
-            Host().OnExperimentEnded();
+        if (state == ParserState::SlowRunFrame) {
+            m_notices.Host().OnExperimentEnded();
         }
         return Step::Continue;
     }
     m_lastFrameSum = sum;
-    // The states below 8 take frames of any length; the others read fixed fields.
-    static constexpr std::size_t kFieldBytes[] = {0, 0, 0, 0,  0,  0, 0, 0, kTextBlockBytes,
-                                                  1, 1, 4, 10, 16, 1};
-    if (bytes->size() < kFieldBytes[state]) {
-        SetParser(kExternalStart, 1);
-        return Step::Continue;
-    }
+    // The run frames come in any length; the other states read fixed fields.
+    const auto tooShort = [&](std::size_t fieldBytes) {
+        if (bytes->size() < fieldBytes) {
+            SetState(ParserState::ExternalHeader, 1);
+            return true;
+        }
+        return false;
+    };
     switch (state) {
-    case 6:
-        HandleSlowRunFrame(*bytes);
-        SetParser(kExternalStart, 1);
+    case ParserState::SlowRunFrame:
+        m_events->HandleSlowRunFrame(*bytes);
+        SetState(ParserState::ExternalHeader, 1);
         break;
-    case 7:
+    case ParserState::FastRunFrame:
         // 10-bit frames have no decoding; they are taken and dropped so the stream moves on.
         if (m_status.m_twelveBit != 0) {
-            HandleFastRunFrame(*bytes);
+            m_events->HandleFastRunFrame(*bytes);
         }
         break;
-    case 8: {
+    case ParserState::TextBlock: {
+        if (tooShort(kTextBlockBytes)) {
+            break;
+        }
         std::string text(bytes->begin(), bytes->end());
         for (char& c : text) {
             if (static_cast<unsigned char>(c) < 0x20) {
@@ -381,47 +485,65 @@ CLoggerLink::Step CLoggerLink::ExternalTail() {
             }
         }
         m_loggerText = std::move(text);
-        SetParser(kExternalStart, 1);
+        SetState(ParserState::ExternalHeader, 1);
         break;
     }
-    case 9:
-        m_experimentCount = (*bytes)[0];
-        m_selectiveArmed = 1;
-        SetParser(kExternalStart, 1);
-        if (!IsReplyReceived()) {
+    case ParserState::ExperimentCount:
+        if (tooShort(1)) {
+            break;
+        }
+        m_status.m_experimentCount = (*bytes)[0];
+        m_run.m_selectiveArmed = 1;
+        SetState(ParserState::ExternalHeader, 1);
+        if (!IsReplyMarked()) {
             MarkReply();
-            SelectExperimentToDownload();
+            m_events->SelectExperimentToDownload();
         }
         break;
-    case 10:
+    case ParserState::AutoDetectByte:
+        if (tooShort(1)) {
+            break;
+        }
         m_autoDetectAnswer = (*bytes)[0];
-        SetParser(kExternalStart, 1);
-        if (!IsReplyReceived()) {
-            QueueSetAutoDetect(m_autoDetectWanted);
+        SetState(ParserState::ExternalHeader, 1);
+        if (!IsReplyMarked()) {
+            m_events->QueueSetAutoDetect(m_autoDetectWanted);
             MarkReply();
         }
         break;
-    case 11:
+    case ParserState::TimingParameters:
+        if (tooShort(4)) {
+            break;
+        }
         std::copy(bytes->begin(), bytes->begin() + 4, m_status.m_timingParams.begin());
         MarkReply();
-        SetParser(kExternalStart, 1);
-        Host().ShowTimingWizard();
+        SetState(ParserState::ExternalHeader, 1);
+        m_notices.Host().ShowTimingWizard();
         break;
-    case 12:
-        HandleTimingResult(*bytes);
-        SetParser(kExternalStart, 1);
+    case ParserState::TimingResult:
+        if (tooShort(10)) {
+            break;
+        }
+        m_events->HandleTimingResult(*bytes);
+        SetState(ParserState::ExternalHeader, 1);
         break;
-    case 13:
-        UpdateLiveValues(*bytes);
+    case ParserState::LiveValues:
+        if (tooShort(16)) {
+            break;
+        }
+        m_events->UpdateLiveValues(*bytes);
         MarkReply();
-        SetParser(kExternalStart, 1);
+        SetState(ParserState::ExternalHeader, 1);
         break;
-    case 14:
-        m_averaging = (*bytes)[0];
-        SetParser(kExternalStart, 1);
-        if (!IsReplyReceived()) {
+    case ParserState::AveragingByte:
+        if (tooShort(1)) {
+            break;
+        }
+        m_status.m_averaging = (*bytes)[0];
+        SetState(ParserState::ExternalHeader, 1);
+        if (!IsReplyMarked()) {
             MarkReply();
-            EditAveraging();
+            m_events->EditAveraging();
         }
         break;
     default:

@@ -1,4 +1,11 @@
-#include "logger/LoggerLink.h"
+// The built-in dialect's frames: header, length and type, and the payload of each type.
+#include "logger/ResponseParser.h"
+
+#include "logger/LinkNotices.h"
+#include "logger/LoggerRequest.h"
+#include "logger/RequestQueue.h"
+#include "logger/RunState.h"
+#include "logger/StatusInfo.h"
 
 namespace {
 
@@ -21,55 +28,58 @@ constexpr std::uint64_t kRunEndPauseMs = 1000;
 
 } // namespace
 
-CLoggerLink::Step CLoggerLink::BuiltInHeaderByte(std::uint8_t wanted, std::int16_t next) {
-    const std::optional<std::uint8_t> byte = ReadByte();
+CResponseParser::Step CResponseParser::BuiltInHeaderByte(std::uint8_t wanted, ParserState next) {
+    const std::optional<std::uint8_t> byte = m_ring.ReadByte();
     if (!byte) {
-        SetParser(kBuiltInStart, 1);
+        SetState(ParserState::BuiltInHeader, 1);
         return Step::Return;
     }
     if (*byte == wanted) {
         // The length and the type byte are read together; waiting for both keeps a frame whose type
         // byte comes in the next tick.
-        SetParser(next, next == 17 ? 2 : 1);
+        SetState(next, next == ParserState::BuiltInLengthAndType ? 2 : 1);
     } else {
-        SetParser(kBuiltInStart, 1);
+        SetState(ParserState::BuiltInHeader, 1);
     }
     return Step::Continue;
 }
 
-CLoggerLink::Step CLoggerLink::ReadBuiltInTypeByte() {
-    SetParser(kBuiltInStart, 1);
-    const std::optional<std::uint8_t> length = ReadByte();
-    const std::optional<std::uint8_t> type = length ? ReadByte() : std::nullopt;
+CResponseParser::Step CResponseParser::ReadBuiltInTypeByte() {
+    SetState(ParserState::BuiltInHeader, 1);
+    const std::optional<std::uint8_t> length = m_ring.ReadByte();
+    const std::optional<std::uint8_t> type = length ? m_ring.ReadByte() : std::nullopt;
     if (!length || !type) {
         return Step::Return;
     }
     m_frameLength = *length;
-    m_status.LastStatusType = *type;
+    m_status.m_lastReplyType = *type;
     const int payload = m_frameLength - kFrameHeaderBytes;
     // A length below the header's own four bytes names no payload; the frame is dropped and its
     // bytes searched for the next header.
-    const auto waitForPayload = [&](std::int16_t state) {
+    const auto waitForPayload = [&](ParserState state) {
         if (payload >= 0) {
-            SetParser(state, static_cast<std::int16_t>(payload));
+            SetState(state, payload);
         }
     };
-    const RequestCode request = CurrentRequestCode();
+    const RequestCode request = m_queue.CurrentRequest().code;
     switch (*type) {
-    case kTypeRunStarted:
+    case kTypeRunStarted: {
         m_status.m_sequence = -1;
-        m_status.m_loggerClock = DateTimeNow();
+        const LocalClockReading now = m_wallClock.LocalNow();
+        DateTimeSet(m_status.m_loggerClock, now.year, now.month, now.day, now.hour, now.minute, now.second,
+                    now.millisecond);
         if (request == RequestCode::Run) {
             m_status.m_builtInRunning = 1;
             MarkReply();
         }
-        Host().LockSuspend();
+        m_notices.Host().LockSuspend();
         break;
+    }
     case kTypeRunEnded:
         MarkReply();
-        EndBuiltInRun();
+        m_events->EndBuiltInRun();
         // The logger needs its pause after the end of a run before it is listened to again.
-        m_parserPausedUntilMs = m_clock.NowMs() + kRunEndPauseMs;
+        m_pausedUntilMs = m_clock.NowMs() + kRunEndPauseMs;
         return Step::Return;
     case kTypeAcknowledged:
         if (request == RequestCode::GetLiveValues || request == RequestCode::ManualSample) {
@@ -79,7 +89,7 @@ CLoggerLink::Step CLoggerLink::ReadBuiltInTypeByte() {
             m_liveAnswer = 1;
         }
         if (payload > 0) {
-            SetParser(kBuiltInPayload, static_cast<std::int16_t>(payload));
+            SetState(ParserState::BuiltInPayload, payload);
         }
         break;
     case kTypeIdentification:
@@ -87,37 +97,37 @@ CLoggerLink::Step CLoggerLink::ReadBuiltInTypeByte() {
         if (request == RequestCode::Setup) {
             MarkReply();
         }
-        waitForPayload(19);
+        waitForPayload(ParserState::Identification);
         break;
     case kTypeIdentificationDetecting:
         if (request == RequestCode::Setup) {
             MarkReply();
         }
-        waitForPayload(23);
+        waitForPayload(ParserState::DetectingIdentification);
         break;
     case kTypeInfo:
-        waitForPayload(20);
+        waitForPayload(ParserState::InfoBlock);
         break;
     case kTypeData:
-        waitForPayload(21);
+        waitForPayload(ParserState::BuiltInDataFrame);
         break;
     case kTypeAutoDetectAcknowledged:
         if (request == RequestCode::SetBuiltInAutoDetect) {
             MarkReply();
-            m_status.m_autoDetect = CurrentRequestFlag();
-            if (m_status.m_autoDetect != 0 && Host().IsSetupSheetVisible()) {
-                StartStatusTimer();
+            m_status.m_autoDetect = m_queue.CurrentRequest().autoDetectFlag;
+            if (m_status.m_autoDetect != 0 && m_notices.Host().IsSetupSheetVisible()) {
+                m_events->StartStatusTimer();
             }
         }
         break;
     case kTypeTimingResult:
         // Its payload is the length byte's count itself, not the count less the header.
         if (m_frameLength > 0) {
-            SetParser(kBuiltInPayload, m_frameLength);
+            SetState(ParserState::BuiltInPayload, m_frameLength);
         }
         break;
     case kTypeDownloadStart:
-        SetParser(kBuiltInPayload, kDownloadStartBytes);
+        SetState(ParserState::BuiltInPayload, kDownloadStartBytes);
         break;
     default:
         break;
@@ -125,19 +135,19 @@ CLoggerLink::Step CLoggerLink::ReadBuiltInTypeByte() {
     return Step::Continue;
 }
 
-CLoggerLink::Step CLoggerLink::ReadBuiltInPayload() {
+CResponseParser::Step CResponseParser::ReadBuiltInPayload() {
     std::int32_t sum = 0;
-    const std::optional<std::span<const std::uint8_t>> payload = ReadFrameBytes(m_expectedBytes, sum);
-    SetParser(kBuiltInStart, 1);
+    const std::optional<std::span<const std::uint8_t>> payload = ReadFrame(m_expectedBytes, sum);
+    SetState(ParserState::BuiltInHeader, 1);
     if (!payload) {
         return Step::Return;
     }
-    switch (m_status.LastStatusType) {
+    switch (m_status.m_lastReplyType) {
     case kTypeTimingResult:
-        HandleBuiltInTimingResult(*payload);
+        m_events->HandleBuiltInTimingResult(*payload);
         break;
     case kTypeDownloadStart:
-        StartBuiltInDownload(*payload);
+        m_events->StartBuiltInDownload(*payload);
         break;
     default:
         break; // an acknowledgement's payload carries nothing
@@ -145,44 +155,44 @@ CLoggerLink::Step CLoggerLink::ReadBuiltInPayload() {
     return Step::Continue;
 }
 
-CLoggerLink::Step CLoggerLink::ReadBuiltInBody() {
-    const std::int16_t state = m_parserState;
-    if (state == 23 && Host().IsRunning()) {
+CResponseParser::Step CResponseParser::ReadBuiltInBody() {
+    const ParserState state = m_state;
+    if (state == ParserState::DetectingIdentification && m_notices.Host().IsRunning()) {
         // While the document records, an identification block is not applied; it is taken out of
         // the ring so that the parser goes on with the next frame.
-        SkipReceivedBytes(m_expectedBytes);
-        SetParser(kBuiltInStart, 1);
+        m_ring.Skip(m_expectedBytes);
+        SetState(ParserState::BuiltInHeader, 1);
         return Step::Continue;
     }
     std::int32_t sum = 0;
-    const std::optional<std::span<const std::uint8_t>> body = ReadFrameBytes(m_expectedBytes, sum);
+    const std::optional<std::span<const std::uint8_t>> body = ReadFrame(m_expectedBytes, sum);
     if (!body) {
-        SetParser(kBuiltInStart, 1);
-        if (state == 21) {
-            Host().OnExperimentEnded();
+        SetState(ParserState::BuiltInHeader, 1);
+        if (state == ParserState::BuiltInDataFrame) {
+            m_notices.Host().OnExperimentEnded();
             m_liveAnswer = 0;
         }
         return Step::Return;
     }
     m_lastFrameSum = sum;
-    SetParser(kBuiltInStart, 1);
+    SetState(ParserState::BuiltInHeader, 1);
     switch (state) {
-    case 19:
+    case ParserState::Identification:
         if (body->size() >= kIdentificationBytes) {
-            ParseBuiltInIdentify(*body);
+            m_events->ParseBuiltInIdentify(*body);
         }
         break;
-    case 20:
-        ApplyBuiltInLoggerInfo(*body);
+    case ParserState::InfoBlock:
+        m_events->ApplyBuiltInLoggerInfo(*body);
         break;
-    case 21:
-        HandleBuiltInDataFrame(*body);
+    case ParserState::BuiltInDataFrame:
+        m_events->HandleBuiltInDataFrame(*body);
         break;
-    case 23:
+    case ParserState::DetectingIdentification:
         if (body->size() >= kIdentificationBytes) {
-            ParseBuiltInIdentify(*body);
+            m_events->ParseBuiltInIdentify(*body);
         }
-        Host().SendLiveSetup(true);
+        m_notices.Host().SendLiveSetup(true);
         break;
     default:
         break;

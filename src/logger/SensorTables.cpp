@@ -100,33 +100,33 @@ CSensorTables::CSensorTables() {
 }
 
 void CSensorTables::FillDefaults() {
-    ZeroCountTable.fill(0);
-    SpanTable.fill(0);
-    DivisorTable.fill(0);
-    DecimalTable.fill(0);
+    m_zeroCounts.fill(0);
+    m_spans.fill(0);
+    m_divisors.fill(0);
+    m_decimals.fill(0);
     for (std::size_t n = 0; n < kDefaults.size(); ++n) {
-        ZeroCountTable[n] = kDefaults[n].zeroCount;
-        SpanTable[n] = kDefaults[n].span;
-        DivisorTable[n] = kDefaults[n].divisor;
-        DecimalTable[n] = kDefaults[n].decimal;
+        m_zeroCounts[n] = kDefaults[n].zeroCount;
+        m_spans[n] = kDefaults[n].span;
+        m_divisors[n] = kDefaults[n].divisor;
+        m_decimals[n] = kDefaults[n].decimal;
     }
-    Sensor15Segments = MakeSegments(kSensor15Points, kSensor15Slopes);
-    Sensor18Segments = MakeSegments(kSensor18Points, kSensor18Slopes);
-    Sensor19Segments = MakeSegments(kSensor19Points, kSensor19Slopes);
-    Sensor20Segments = MakeSegments(kSensor20Points, kSensor20Slopes);
-    AdcFullScale = 4096;
+    m_sensor15Segments = MakeSegments(kSensor15Points, kSensor15Slopes);
+    m_sensor18Segments = MakeSegments(kSensor18Points, kSensor18Slopes);
+    m_sensor19Segments = MakeSegments(kSensor19Points, kSensor19Slopes);
+    m_sensor20Segments = MakeSegments(kSensor20Points, kSensor20Slopes);
+    m_adcFullScale = 4096;
 }
 
 const SegmentTable* CSensorTables::SegmentsOf(int sensor) const {
     switch (sensor) {
     case 15:
-        return &Sensor15Segments;
+        return &m_sensor15Segments;
     case 18:
-        return &Sensor18Segments;
+        return &m_sensor18Segments;
     case 19:
-        return &Sensor19Segments;
+        return &m_sensor19Segments;
     case 20:
-        return &Sensor20Segments;
+        return &m_sensor20Segments;
     default:
         return nullptr;
     }
@@ -147,22 +147,22 @@ bool CSensorTables::Rebuild(std::uint8_t model, std::int16_t rateCode, double lo
     FillDefaults();
     if (tenBit) {
         for (int n = 0; n <= kLastBuiltInSensor; ++n) {
-            ZeroCountTable[static_cast<std::size_t>(n)] /= 4;
-            DivisorTable[static_cast<std::size_t>(n)] /= 4;
+            m_zeroCounts[static_cast<std::size_t>(n)] /= 4;
+            m_divisors[static_cast<std::size_t>(n)] /= 4;
         }
-        QuarterPoints(Sensor15Segments);
-        QuarterPoints(Sensor18Segments);
-        QuarterPoints(Sensor19Segments);
-        QuarterPoints(Sensor20Segments);
-        AdcFullScale = 1024;
+        QuarterPoints(m_sensor15Segments);
+        QuarterPoints(m_sensor18Segments);
+        QuarterPoints(m_sensor19Segments);
+        QuarterPoints(m_sensor20Segments);
+        m_adcFullScale = 1024;
     }
     // The status that caused this rebuild has already written the range; the defaults must not undo it.
     if (m_distanceRange && !IsModel9Generation(loggerVersion)) {
         WriteDistanceRange(*m_distanceRange);
     }
     if (loggerVersion == 9.5) {
-        SpanTable[25] = 19;
-        DivisorTable[25] = 77;
+        m_spans[25] = 19;
+        m_divisors[25] = 77;
     }
     return true;
 }
@@ -184,10 +184,10 @@ void CSensorTables::SetCoefficients(int sensor, std::int32_t zeroCount, std::int
         return;
     }
     const auto n = static_cast<std::size_t>(sensor);
-    ZeroCountTable[n] = zeroCount;
-    SpanTable[n] = span;
-    DivisorTable[n] = divisor;
-    DecimalTable[n] = decimal;
+    m_zeroCounts[n] = zeroCount;
+    m_spans[n] = span;
+    m_divisors[n] = divisor;
+    m_decimals[n] = decimal;
 }
 
 std::int32_t CSensorTables::NominalZeroCount(int sensor) {

@@ -56,16 +56,16 @@ public:
 
     // The raw count that reads zero, the linear multiplier and divisor, and the decimal entry (a
     // non-zero entry e divides the converted value by 10 × e).
-    Table ZeroCountTable{};
-    Table SpanTable{};
-    Table DivisorTable{};
-    Table DecimalTable{};
-    SegmentTable Sensor15Segments;
-    SegmentTable Sensor18Segments;
-    SegmentTable Sensor19Segments;
-    SegmentTable Sensor20Segments;
+    Table m_zeroCounts{};
+    Table m_spans{};
+    Table m_divisors{};
+    Table m_decimals{};
+    SegmentTable m_sensor15Segments;
+    SegmentTable m_sensor18Segments;
+    SegmentTable m_sensor19Segments;
+    SegmentTable m_sensor20Segments;
     // 4096, or 1024 in ten-bit mode.
-    std::int32_t AdcFullScale = 4096;
+    std::int32_t m_adcFullScale = 4096;
 
     // The segment table of sensor 15, 18, 19 or 20; nullptr for any other sensor number.
     [[nodiscard]] const SegmentTable* SegmentsOf(int sensor) const;

@@ -1,7 +1,7 @@
 #include "logger/SerialPort.h"
 
+#include "platform/DebugOutput.h"
 #include "platform/SerialPortDiscovery.h"
-#include "settings/AppSettings.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -191,23 +191,26 @@ std::uint32_t CSerialPort::BytesWaiting() const {
     return static_cast<std::uint32_t>(waiting);
 }
 
-bool CSerialPort::Connect(bool open) {
-    if (!open) {
-        Close();
+bool CSerialPort::WriteFrame(std::span<const std::uint8_t> frame) {
+    if (!IsOpen()) {
         return false;
     }
-    return IsOpen() || OpenDefaultPort();
+    const std::size_t written = Write(frame);
+    if (written != frame.size()) {
+        DebugPrintf("Logger port: %zu of %zu bytes of a frame written\n", written, frame.size());
+        return false;
+    }
+    return true;
 }
 
-bool CSerialPort::OpenDefaultPort() {
-    m_device = SelectPortDevice();
+bool CSerialPort::Connect(const std::string& device) {
+    if (IsOpen()) {
+        return true;
+    }
+    m_device = device;
     return Open(m_device, m_baudRate, 8, 0, 0);
 }
 
-std::string SettingsPortName() {
-    return AppSettings().m_portName;
-}
-
-std::string SelectPortDevice() {
-    return FindSerialDevice().value_or(DeviceForPortName(SettingsPortName()));
+std::string SelectPortDevice(std::string_view settingsPortName) {
+    return FindSerialDevice().value_or(DeviceForPortName(settingsPortName));
 }

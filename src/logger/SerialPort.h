@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <span>
 #include <string>
+#include <string_view>
 
 // The one serial line to the data logger: a POSIX terminal device in raw mode without flow control.
 // The logger link owns one for the whole run and opens and closes it during the logger search. Not
@@ -25,9 +26,9 @@ public:
     // Reads what has arrived, up to bytes.size(), waiting at most 10 ms for the first byte. Returns
     // the number read, 0 when nothing came.
     virtual std::size_t Read(std::span<std::uint8_t> bytes);
-    // The entries the receive poll and the frame senders use.
-    std::size_t ReadBytes(std::span<std::uint8_t> bytes) { return Read(bytes); }
-    std::size_t WriteBytes(std::span<const std::uint8_t> bytes) { return Write(bytes); }
+    // Writes one whole frame; false (and a debug text) when the port is closed or the frame did not
+    // go out whole.
+    bool WriteFrame(std::span<const std::uint8_t> frame);
 
     [[nodiscard]] virtual bool IsOpen() const;
     // Closes an open port; nothing when it is closed.
@@ -46,13 +47,10 @@ public:
     void SetBaudRate(std::uint32_t baudRate);
     [[nodiscard]] std::uint32_t GetBaudRate() const { return m_baudRate; }
 
-    // true: opens the port with OpenDefaultPort unless it is open already (true then); false: closes
-    // it and returns false.
-    bool Connect(bool open);
-    // Opens the discovered device (see SelectPortDevice) at the kept speed, 8 data bits, no parity,
-    // one stop bit.
-    bool OpenDefaultPort();
-    // The device that OpenDefaultPort last tried.
+    // Opens the device at the kept speed, 8 data bits, no parity, one stop bit, unless the port is
+    // open already (true then).
+    bool Connect(const std::string& device);
+    // The device that Connect last tried.
     [[nodiscard]] const std::string& GetDevice() const { return m_device; }
 
 protected:
@@ -65,8 +63,6 @@ private:
     std::string m_device;
 };
 
-// The settings' port name ("COM3:" by default), the fallback when discovery finds no device.
-[[nodiscard]] std::string SettingsPortName();
-
-// The device the port opens: the discovered device, else the settings' port name as a device.
-[[nodiscard]] std::string SelectPortDevice();
+// The device the logger is on: the discovered device (see FindSerialDevice), else the device of the
+// settings' port name (see DeviceForPortName).
+[[nodiscard]] std::string SelectPortDevice(std::string_view settingsPortName);

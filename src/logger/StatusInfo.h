@@ -60,6 +60,12 @@ struct StatusInfo {
     std::int16_t m_experimentIndex = 0;           // the logger's current experiment, 0-based
     std::array<std::uint8_t, 4> m_timingParams{}; // the timing module's four parameters
     CDateTimeValue m_loggerClock{};               // the logger's clock
+    // The logger's averaging: as it reported it, or as the link set it for the next request that
+    // sends it.
+    std::uint8_t m_averaging = 0;
+    // The logger's experiment count as it answered it, the current experiment from a run's start on;
+    // -1 from the start of a search until either.
+    std::int16_t m_experimentCount = 0;
 
     // Logger model and options.
     std::uint8_t m_loggerModel = 9;
@@ -70,8 +76,8 @@ struct StatusInfo {
     std::int32_t m_powerSaving = 0;
 
     // Reply bookkeeping.
-    std::uint8_t LastStatusType =
-        0; // status byte of the last external reply, or type of the last built-in frame
+    // The status byte of the last external reply, or the type byte of the last built-in frame.
+    std::uint8_t m_lastReplyType = 0;
     std::uint8_t m_echoedCommand = 0; // the command byte the external logger repeats in its status body
     std::int32_t m_sequence = 0;      // body byte 0: block number and run-start test
     std::int32_t m_prevSequence = 255;

@@ -31,9 +31,9 @@ class ChannelInfoTest : public testing::TestWithParam<PlotsCase> {};
 
 TEST_P(ChannelInfoTest, DescribesEverySelectedQuantity) {
     const PlotsCase& c = GetParam();
-    LinkRig<> rig(c.handheldModel);
+    LinkRig rig(c.handheldModel);
     if (c.prepare) {
-        c.prepare(rig.settings.settings, rig.link->GetSensorTypes());
+        c.prepare(rig.settings, rig.link->GetSensorTypes());
     }
     SimStatus status;
     status.inputsUsed = c.inputsUsed;
@@ -109,7 +109,7 @@ const PlotsCase kPlotCases[] = {
 INSTANTIATE_TEST_SUITE_P(Plots, ChannelInfoTest, testing::ValuesIn(kPlotCases), CaseName());
 
 TEST(ChannelInfoTimingTest, TimingRunIsNamedByTheTimingMethod) {
-    LinkRig<> rig;
+    LinkRig rig;
     SimStatus status;
     status.inputsUsed = 1;
     status.sensors = {9};
@@ -124,7 +124,7 @@ TEST(ChannelInfoTimingTest, TimingRunIsNamedByTheTimingMethod) {
         {5, {"given", "unit", 0, 9, 0}},
     }};
     for (const auto& [method, expected] : cases) {
-        rig.settings.settings.m_timerWizardChoice = method;
+        rig.settings.m_timerWizardChoice = method;
         ChannelInfo info{"given", "unit", 2, 0, 3};
         ASSERT_TRUE(rig.link->GetChannelInfo(0, 3, info));
         EXPECT_EQ(info, expected) << "method " << int{method};
@@ -132,7 +132,7 @@ TEST(ChannelInfoTimingTest, TimingRunIsNamedByTheTimingMethod) {
 }
 
 TEST(ChannelInfoTimingTest, AtMostFiftyPlots) {
-    LinkRig<> rig;
+    LinkRig rig;
     CSensorTypeTable& types = rig.link->GetSensorTypes();
     for (SensorQuantity& q : types.FindType(48)->quantities) {
         q.selected = 1;

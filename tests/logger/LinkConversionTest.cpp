@@ -29,7 +29,7 @@ protected:
         return rig.link->ConvertChannelValue(channel, raw, 0, shift, 0, 1, 0);
     }
 
-    LinkRig<> rig;
+    LinkRig rig;
 };
 
 TEST_F(LinkConversionTest, MeterAndRunAgreeWithTheCalibration) {
@@ -46,7 +46,7 @@ TEST_F(LinkConversionTest, EachChannelConvertsWithItsOwnInputsSensor) {
 }
 
 TEST_F(LinkConversionTest, RecordedTemperatureIsInTheUsersUnit) {
-    rig.settings.settings.m_temperatureUnit = 1;
+    rig.settings.m_temperatureUnit = 1;
     EXPECT_DOUBLE_EQ(Recorded(1, 1624), 104.0);
     EXPECT_DOUBLE_EQ(rig.link->ConvertLiveChannelValue(1, 1624), 40.0);
 }

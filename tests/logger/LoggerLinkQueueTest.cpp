@@ -8,10 +8,12 @@
 #include "support/FakeLinkHost.h"
 #include "support/FakeSerialPort.h"
 #include "support/FakeWallClock.h"
-#include "support/ScopedEnv.h"
+#include "support/HandheldModel.h"
+#include "support/RecordingParserEvents.h"
+#include "support/TestLinkServices.h"
 #include "support/TimerLoop.h"
 
-#include "platform/PlatformHelpers.h"
+#include "settings/AppSettings.h"
 
 #include <gtest/gtest.h>
 
@@ -24,46 +26,42 @@ namespace {
 
 using Bytes = std::vector<std::uint8_t>;
 
-// The link with the few levers a queue test needs: a logger that has answered, the status fields
-// its replies would set, and the parser's marking of a reply.
-class QueueLink : public CLoggerLink {
-public:
-    using CLoggerLink::CLoggerLink;
-    void MakeConnected() { m_connected = 1; }
-    StatusInfo& Status() { return m_status; }
-    void SetBusy(bool busy) { m_busy = busy ? 1 : 0; }
-    void SetAveraging(std::uint8_t value) { m_averaging = value; }
-    void SetExperimentCount(std::int16_t count) { m_experimentCount = count; }
-    void EchoSetup() { OnSetupEcho(); }
-    void AnswerCurrentRequest() { MarkReply(); }
-};
-
 constexpr LocalClockReading kNow{
     .year = 2025, .month = 3, .day = 9, .hour = 14, .minute = 5, .second = 30, .weekday = 0};
 
-// A link on a fake port with timer 3 on a fake clock. The handheld model is read when the link is
-// made; the flags are read again afterwards for the tests that follow.
+// The parser's echo of a set-up, as the link receives it.
+void EchoSetup(CLoggerLink& link) {
+    static_cast<IParserEvents&>(link).OnSetupEcho();
+}
+
+// The logger answered the request at the head of the queue.
+void AnswerCurrentRequest(CLoggerLink& link) {
+    link.Queue().MarkReplyReceived();
+}
+
+// A link on a fake port with timer 3 on a fake clock, for the handheld model given.
 class LinkQueueTest : public testing::Test {
 protected:
-    explicit LinkQueueTest(const char* handheldModel = "15")
-        : m_model("QUARLINT_HANDHELD_MODEL", handheldModel) {
-        auto port = std::make_unique<FakeSerialPort>(m_clock);
-        m_port = port.get();
-        m_link = std::make_unique<QueueLink>(m_clock, m_gpo, std::move(port));
-        m_link->SetWallClock(m_wall);
+    explicit LinkQueueTest(const char* handheldModel = "15") : m_model(handheldModel) {
+        m_link = MakeLink(m_port);
         m_link->StartDetection(m_host);
-        m_link->MakeConnected();
+        m_link->Search().MarkConnected();
         // A model-7 logger that last reported one sample a second.
-        m_link->Status().m_loggerModel = 7;
-        m_link->Status().m_rateCode = 4;
+        Status().m_loggerModel = 7;
+        Status().m_rateCode = 4;
         m_loop.Add(300, [this] { m_link->ProcessRequestQueue(); });
     }
-    ~LinkQueueTest() override {
-        m_link.reset();
-        DetectHandheldModel();
+
+    // Another link on the same services and a port of its own.
+    std::unique_ptr<CLoggerLink> MakeLink(FakeSerialPort*& port) {
+        auto fake = std::make_unique<FakeSerialPort>(m_clock);
+        port = fake.get();
+        return std::make_unique<CLoggerLink>(
+            TestLinkServices(m_clock, m_gpo, std::move(fake), m_settings, m_model.Flags(), m_wall));
     }
 
-    QueueLink& Link() { return *m_link; }
+    CLoggerLink& Link() { return *m_link; }
+    StatusInfo& Status() { return m_link->Decoder().Status(); }
     // The frames written so far.
     std::vector<Bytes> Writes() const {
         std::vector<Bytes> frames;
@@ -75,13 +73,14 @@ protected:
     void RunFor(std::uint64_t ms) { m_loop.RunFor(ms); }
     std::uint64_t Start() const { return m_startMs; }
 
-    ScopedEnv m_model;
+    ScopedHandheldModel m_model;
+    CAppSettings m_settings{std::string{}};
     FakeClock m_clock;
     FakeWallClock m_wall{kNow};
     CGpoStandIn m_gpo;
     FakeLinkHost m_host;
     FakeSerialPort* m_port = nullptr;
-    std::unique_ptr<QueueLink> m_link;
+    std::unique_ptr<CLoggerLink> m_link;
     TimerLoop m_loop{m_clock};
     std::uint64_t m_startMs = m_clock.NowMs();
 };
@@ -136,14 +135,14 @@ TEST_F(LinkQueueTest, AConfirmingEchoEndsTheSetupAndAnUnconfirmedOneHasItSentAga
     ASSERT_EQ(Writes().size(), 1u);
 
     // The logger reports another sensor on input 3: not confirmed, sent again.
-    ReportSetupOnInputs1And3(Link().Status());
-    Link().Status().m_inputSensors[2] = 8;
-    Link().EchoSetup();
+    ReportSetupOnInputs1And3(Status());
+    Status().m_inputSensors[2] = 8;
+    EchoSetup(Link());
     RunFor(300);
     EXPECT_EQ(Writes().size(), 2u);
 
-    ReportSetupOnInputs1And3(Link().Status());
-    Link().EchoSetup();
+    ReportSetupOnInputs1And3(Status());
+    EchoSetup(Link());
     RunFor(300);
     EXPECT_EQ(Writes().size(), 2u);
     EXPECT_FALSE(Link().GetRequestQueue().TimedOut());
@@ -157,12 +156,12 @@ TEST_F(LinkQueueTest, OnlyAConfirmedSetupStartsThePreviewRun) {
     Link().QueueSetup(SetupOnInputs1And3());
     Link().StartRequestQueue();
     RunFor(300);
-    ReportSetupOnInputs1And3(Link().Status());
-    Link().Status().m_rateCode = 5;
-    Link().EchoSetup();
+    ReportSetupOnInputs1And3(Status());
+    Status().m_rateCode = 5;
+    EchoSetup(Link());
     EXPECT_EQ(m_host.previewStarts, 0);
-    Link().Status().m_rateCode = 4;
-    Link().EchoSetup();
+    Status().m_rateCode = 4;
+    EchoSetup(Link());
     EXPECT_EQ(m_host.previewStarts, 1);
 }
 
@@ -176,8 +175,8 @@ TEST_F(LinkQueueTest, ARequestQueuedWhileOneIsPendingGoesOutOnceTheFirstIsAnswer
     ASSERT_EQ(Writes().size(), 3u);
     EXPECT_EQ(Writes()[2][2], 0x0F);
 
-    ReportSetupOnInputs1And3(Link().Status());
-    Link().EchoSetup();
+    ReportSetupOnInputs1And3(Status());
+    EchoSetup(Link());
     RunFor(300); // drops the answered set-up
     RunFor(300);
     ASSERT_EQ(Writes().size(), 4u);
@@ -198,7 +197,7 @@ TEST_F(LinkQueueTest, AnUnansweredRunIsNoLongerPendingWhenDropped) {
 }
 
 TEST_F(LinkQueueTest, ARunAtTheManualRateIsDroppedOnTheNextTickWithoutATimeOut) {
-    Link().Status().m_rateCode = 0;
+    Status().m_rateCode = 0;
     Link().QueueRun();
     Link().StartRequestQueue();
     RunFor(3000);
@@ -237,7 +236,7 @@ TEST_F(LinkQueueTest, AFinishedStopLeavesTheStopFinishedCodeAndShowsItsTextOnceM
     RunFor(300);
     // 99 bytes: the stop frame written 33 times, each write a whole frame.
     EXPECT_EQ(Writes(), std::vector<Bytes>(33, Bytes{0xEB, 0x92, 0x44}));
-    Link().AnswerCurrentRequest();
+    AnswerCurrentRequest(Link());
     RunFor(300);
     EXPECT_EQ(Link().GetRequestQueue().CurrentRequest().code, RequestCode::StopFinished);
     EXPECT_EQ(m_host.statusTexts, (std::vector<std::string>{"Stopping Logger", "Stopping Logger"}));
@@ -247,10 +246,10 @@ TEST_F(LinkQueueTest, TheQueueHoldsWhileATransferRuns) {
     Link().QueueSetup(SetupOnInputs1And3());
     Link().StartRequestQueue();
     RunFor(1500);
-    Link().SetBusy(true);
+    Link().Run().m_busy = 1;
     RunFor(6000);
     EXPECT_EQ(Writes().size(), 5u);
-    Link().SetBusy(false);
+    Link().Run().m_busy = 0;
     RunFor(2100); // seven more attempts, not two
     EXPECT_EQ(Writes().size(), 12u);
     EXPECT_FALSE(Link().GetRequestQueue().TimedOut());
@@ -259,7 +258,7 @@ TEST_F(LinkQueueTest, TheQueueHoldsWhileATransferRuns) {
 TEST_F(LinkQueueTest, LiveValuesAreAskedForOnlyWhileAChannelIsActiveAndOnlyOnTheFirstAttempt) {
     Link().QueueGetLiveValues();
     EXPECT_TRUE(Link().GetRequestQueue().Requests().empty());
-    Link().Status().m_channelCount = 1;
+    Status().m_channelCount = 1;
     Link().QueueGetLiveValues();
     Link().StartRequestQueue();
     RunFor(2400);
@@ -268,8 +267,8 @@ TEST_F(LinkQueueTest, LiveValuesAreAskedForOnlyWhileAChannelIsActiveAndOnlyOnThe
 }
 
 TEST_F(LinkQueueTest, TheChosenExperimentIsQueuedForDownload) {
-    Link().Status().m_loggerModel = 7;
-    Link().SetExperimentCount(4);
+    Status().m_loggerModel = 7;
+    Status().m_experimentCount = 4;
     m_host.chooserAnswer = true;
     m_host.chosenExperiment = 3;
     Link().SelectExperimentToDownload();
@@ -280,7 +279,7 @@ TEST_F(LinkQueueTest, TheChosenExperimentIsQueuedForDownload) {
 }
 
 TEST_F(LinkQueueTest, TheExperimentChooserIsNotShownForAModel6Logger) {
-    Link().Status().m_loggerModel = 6;
+    Status().m_loggerModel = 6;
     m_host.chooserAnswer = true;
     Link().SelectExperimentToDownload();
     EXPECT_EQ(m_host.chooserEntries, -1);
@@ -288,8 +287,8 @@ TEST_F(LinkQueueTest, TheExperimentChooserIsNotShownForAModel6Logger) {
 }
 
 TEST_F(LinkQueueTest, AChangedAveragingIsSentAndAnUnchangedOneIsNot) {
-    Link().Status().m_loggerModel = 9;
-    Link().SetAveraging(6);
+    Status().m_loggerModel = 9;
+    Status().m_averaging = 6;
     m_host.averagingAnswer = true;
     m_host.chosenAveraging = 6;
     Link().EditAveraging();
@@ -305,9 +304,9 @@ TEST_F(LinkQueueTest, AChangedAveragingIsSentAndAnUnchangedOneIsNot) {
 class UnconnectedLinkQueueTest : public LinkQueueTest {};
 
 TEST_F(UnconnectedLinkQueueTest, WritesNothingBeforeTheLoggerAnsweredButStillCountsTheAttempts) {
-    auto port = std::make_unique<FakeSerialPort>(m_clock);
-    FakeSerialPort* raw = port.get();
-    QueueLink link(m_clock, m_gpo, std::move(port));
+    FakeSerialPort* raw = nullptr;
+    const std::unique_ptr<CLoggerLink> other = MakeLink(raw);
+    CLoggerLink& link = *other;
     link.StartDetection(m_host);
     link.QueueSetup(SetupOnInputs1And3());
     link.StartRequestQueue();
@@ -356,12 +355,12 @@ TEST_F(HandheldLinkQueueTest, TheTimerValuesTheLoggerReportsMakeTheirRateRecordC
 }
 
 TEST_F(HandheldLinkQueueTest, PicksTheBuiltInFramesOnTheHandheld) {
-    Link().Status().m_builtInDialect = 1;
+    Status().m_builtInDialect = 1;
     Link().QueueRun();
     Link().QueueStop();
     Link().StartRequestQueue();
     RunFor(300);
-    Link().AnswerCurrentRequest();
+    AnswerCurrentRequest(Link());
     RunFor(600);
     EXPECT_EQ(Writes(), (std::vector<Bytes>{{0xBC, 0x9E, 0x03, 0x01}, {0xBC, 0x9E, 0x03, 0x02}}));
 }
@@ -377,7 +376,7 @@ TEST_F(LinkQueueTest, EachUserDefinedSensorIsSentInTurnWithItsIndexInTheStatusTe
     ASSERT_EQ(Link().GetRequestQueue().Requests().size(), 10u);
     for (int i = 0; i < 10; ++i) {
         RunFor(300);
-        Link().AnswerCurrentRequest(); // the logger's echo CB
+        AnswerCurrentRequest(Link()); // the logger's echo CB
         RunFor(300);
     }
     const std::vector<Bytes> frames = Writes();
@@ -397,8 +396,9 @@ TEST_F(LinkQueueTest, EachUserDefinedSensorIsSentInTurnWithItsIndexInTheStatusTe
 }
 
 TEST_F(UnconnectedLinkQueueTest, QueuesNoUserDefinedSensorsBeforeTheLoggerAnswered) {
-    auto port = std::make_unique<FakeSerialPort>(m_clock);
-    QueueLink link(m_clock, m_gpo, std::move(port));
+    FakeSerialPort* raw = nullptr;
+    const std::unique_ptr<CLoggerLink> other = MakeLink(raw);
+    CLoggerLink& link = *other;
     link.GetUserSensors().SetDefaultUserSensors();
     link.QueueUserSensorUpdates();
     EXPECT_TRUE(link.GetRequestQueue().Requests().empty());
@@ -407,18 +407,6 @@ TEST_F(UnconnectedLinkQueueTest, QueuesNoUserDefinedSensorsBeforeTheLoggerAnswer
 } // namespace
 
 namespace {
-
-// Decodes no more of a long status than the command byte it echoes, so that the parser's echo
-// table can be driven with raw replies.
-class EchoOnlyLink final : public QueueLink {
-public:
-    using QueueLink::QueueLink;
-
-protected:
-    void DecodeLongStatus(std::span<const std::uint8_t> body) override {
-        m_status.m_echoedCommand = body[15];
-    }
-};
 
 // EB 90, status byte 12 (long body, command answered), a 45-byte body echoing the command.
 Bytes EchoReply(std::uint8_t command) {
@@ -430,12 +418,15 @@ Bytes EchoReply(std::uint8_t command) {
 }
 
 TEST_F(LinkQueueTest, TheEchoOfRequest2AnswersIt) {
-    auto port = std::make_unique<FakeSerialPort>(m_clock);
-    FakeSerialPort* raw = port.get();
-    EchoOnlyLink link(m_clock, m_gpo, std::move(port));
+    FakeSerialPort* raw = nullptr;
+    const std::unique_ptr<CLoggerLink> other = MakeLink(raw);
+    CLoggerLink& link = *other;
+    // No more of the status is decoded than the command byte it echoes, so that the parser's echo
+    // table can be driven with raw replies.
+    const RecordingParserEvents events(link, nullptr, RecordingParserEvents::Decoding::None);
     link.StartDetection(m_host);
-    link.MakeConnected();
-    link.Status().m_loggerModel = 7;
+    link.Search().MarkConnected();
+    link.Decoder().Status().m_loggerModel = 7;
     link.QueueRequest2();
     link.StartRequestQueue();
     link.ProcessRequestQueue();

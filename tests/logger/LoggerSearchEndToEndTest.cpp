@@ -5,10 +5,14 @@
 #include "support/CaseName.h"
 #include "support/FakeClock.h"
 #include "support/FakeLinkHost.h"
+#include "support/HandheldModel.h"
 #include "support/RecordingGpo.h"
-#include "support/ScopedAppSettings.h"
 #include "support/ScopedEnv.h"
 #include "support/TempDir.h"
+#include "support/TestLinkServices.h"
+
+#include "platform/WallClock.h"
+#include "settings/AppSettings.h"
 
 #include <gtest/gtest.h>
 
@@ -29,9 +33,10 @@ struct SearchCase {
 class SearchOverPty : public testing::TestWithParam<SearchCase> {
 protected:
     SearchOverPty()
-        : m_model("QUARLINT_HANDHELD_MODEL", GetParam().handheldModel),
-          m_port("QUARLINT_PORT", sim.DevicePath()), m_settings(m_home.File("QuarlintSettings")),
-          link(clock, gpo, std::make_unique<CSerialPort>()) {
+        : m_model(GetParam().handheldModel), m_port("QUARLINT_PORT", sim.DevicePath()),
+          m_settings(m_home.File("QuarlintSettings")),
+          link(TestLinkServices(clock, gpo, std::make_unique<CSerialPort>(), m_settings, m_model.Flags(),
+                                SystemWallClock())) {
         sim.SetBehaviour(GetParam().behaviour);
         sim.SetNoiseBeforeReplies(GetParam().noiseBefore);
     }
@@ -48,10 +53,10 @@ protected:
     CSimulatedLogger sim;
 
 private:
-    ScopedEnv m_model;
+    ScopedHandheldModel m_model;
     ScopedEnv m_port;
     TempDir m_home;
-    ScopedAppSettings m_settings;
+    CAppSettings m_settings;
 
 protected:
     FakeClock clock{0};

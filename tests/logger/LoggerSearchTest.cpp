@@ -75,8 +75,9 @@ const DialectCase kDialects[] = {
 
 class LoggerSearch : public testing::TestWithParam<DialectCase> {
 protected:
-    LoggerSearch() : rig(GetParam().handheldModel) {}
-    LinkRig<> rig;
+    // The settings are kept in a file: the answered search writes them.
+    LoggerSearch() : rig(GetParam().handheldModel, LinkRig::Settings::InFile) {}
+    LinkRig rig;
 };
 
 TEST_P(LoggerSearch, SendsFifteenIdentifyFramesThenResetsPowerCyclesAndSearchesAgainForever) {
@@ -152,7 +153,7 @@ TEST_P(LoggerSearch, ALoggerThatAnswersTheThirdFrameIsReadyAndHearsNoMore) {
     EXPECT_EQ(rig.host.statusTexts.size(), 1u);
 
     // The settings note the logger and are saved.
-    EXPECT_EQ(rig.settings.settings.m_bLoggerFound, 1);
+    EXPECT_EQ(rig.settings.m_bLoggerFound, 1);
     CAppSettings saved(rig.SettingsFile());
     ASSERT_TRUE(saved.LoadSettings());
     EXPECT_EQ(saved.m_bLoggerFound, 1);
@@ -161,10 +162,10 @@ TEST_P(LoggerSearch, ALoggerThatAnswersTheThirdFrameIsReadyAndHearsNoMore) {
 INSTANTIATE_TEST_SUITE_P(, LoggerSearch, testing::ValuesIn(kDialects), CaseName());
 
 TEST(LoggerSearchFailures, APortThatCannotBeOpenedGoesStraightToTheReset) {
-    LinkRig<> rig;
+    LinkRig rig;
     rig.port->failOpen = true;
     rig.link->StartDetection(rig.host);
-    EXPECT_EQ(rig.link->GetConnectionState(), CLoggerLink::kSearchFailed);
+    EXPECT_EQ(rig.link->GetConnectionState(), ConnectionState::SearchFailed);
     rig.Timer2();
     EXPECT_EQ(rig.host.statusTexts, std::vector<std::string>{"Reset..."});
     EXPECT_TRUE(rig.port->written.empty());
@@ -173,7 +174,7 @@ TEST(LoggerSearchFailures, APortThatCannotBeOpenedGoesStraightToTheReset) {
 }
 
 TEST(LoggerSearchFailures, AFrameThatDoesNotGoOutWholeIsReported) {
-    LinkRig<> rig;
+    LinkRig rig;
     rig.link->StartDetection(rig.host);
     rig.port->writeLimit = 2;
     const Bytes frame{0xEB, 0x92, 0xF0};
@@ -185,7 +186,7 @@ TEST(LoggerSearchFailures, AFrameThatDoesNotGoOutWholeIsReported) {
 }
 
 TEST(LoggerSearchFailures, ANewSearchDuringAPowerCycleWaitsForItsEndBeforeOpening) {
-    LinkRig<> rig;
+    LinkRig rig;
     rig.port->failOpen = true;
     rig.link->StartDetection(rig.host);
     rig.Timer2(); // "Reset..."
@@ -204,7 +205,7 @@ TEST(LoggerSearchFailures, ANewSearchDuringAPowerCycleWaitsForItsEndBeforeOpenin
 }
 
 TEST(LoggerSearchFailures, ANewSearchAfterTheResetIsReportedWaitsForThePowerCycleItAnnounced) {
-    LinkRig<> rig;
+    LinkRig rig;
     rig.port->failOpen = true;
     rig.link->StartDetection(rig.host);
     rig.Timer2(); // "Reset...": the cycle starts at the next tick
@@ -224,7 +225,7 @@ TEST(LoggerSearchFailures, ANewSearchAfterTheResetIsReportedWaitsForThePowerCycl
 }
 
 TEST(LoggerSearchFailures, RequestsWaitUnsentAndUnagedWhileTheLoggerIsPowerCycled) {
-    LinkRig<> rig;
+    LinkRig rig;
     rig.link->StartDetection(rig.host);
     rig.Receive(BuildExternalReply(0x12, BuildLongStatusBody(SimStatus{}, 0xF0, 0)));
     rig.Timer2(); // "Logger ready."
@@ -250,9 +251,9 @@ TEST(LoggerSearchFailures, RequestsWaitUnsentAndUnagedWhileTheLoggerIsPowerCycle
 }
 
 TEST(SearchTimer, StartsOneSearchPerClearingOfTheFlag) {
-    LinkRig<> rig;
+    LinkRig rig;
     std::int32_t searchStarted = 0;
-    EXPECT_EQ(ViewTimerPeriodMs(ViewTimer::SearchStart, CurrentLoggerKind()), 500);
+    EXPECT_EQ(ViewTimerPeriodMs(ViewTimer::SearchStart, LoggerKind::External), 500);
     RunSearchStartTimer(*rig.link, rig.host, searchStarted);
     RunSearchStartTimer(*rig.link, rig.host, searchStarted);
     EXPECT_EQ(searchStarted, 1);
@@ -263,12 +264,12 @@ TEST(SearchTimer, StartsOneSearchPerClearingOfTheFlag) {
 }
 
 TEST(SearchTimer, RunsFourTimesASecondOnTheHandheld) {
-    LinkRig<> rig("7");
-    EXPECT_EQ(ViewTimerPeriodMs(ViewTimer::SearchStart, CurrentLoggerKind()), 250);
+    LinkRig rig("7");
+    EXPECT_EQ(ViewTimerPeriodMs(ViewTimer::SearchStart, LoggerKind::BuiltIn), 250);
 }
 
 TEST(StatusTimer, StartsOnceWhenTheHostRunsItAndStopsOnlyARunningOne) {
-    LinkRig<> rig;
+    LinkRig rig;
     rig.link->StartDetection(rig.host);
     rig.link->StopStatusTimer();
     EXPECT_TRUE(rig.host.calls.empty());

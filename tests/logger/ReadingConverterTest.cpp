@@ -238,9 +238,9 @@ TEST_F(ConverterFixture, UserSlotUsesItsOwnCoefficientsAndSubtractsTheOffset) {
 
 TEST_F(ConverterFixture, ConductivityRewriteStaysForTheLiveConversion) {
     EXPECT_DOUBLE_EQ(Record(30, 800, 152, 0.0, Model(10)), 0.009302325581395349);
-    EXPECT_EQ(tables.SpanTable[30], 50);
-    EXPECT_EQ(tables.DivisorTable[30], 43);
-    EXPECT_EQ(tables.DecimalTable[30], 10);
+    EXPECT_EQ(tables.m_spans[30], 50);
+    EXPECT_EQ(tables.m_divisors[30], 43);
+    EXPECT_EQ(tables.m_decimals[30], 10);
     // Live with the table's zero count 152: 648 × 50 / 43 × 0.001 / 100.
     EXPECT_DOUBLE_EQ(converter.ConvertSensorValue(30, 800, Model(10), {}), 0.007534883720930233);
 }

@@ -11,13 +11,14 @@
 #include "support/FakeClock.h"
 #include "support/FakeLinkHost.h"
 #include "support/FakeWallClock.h"
+#include "support/HandheldModel.h"
 #include "support/RecordingGpo.h"
-#include "support/ScopedAppSettings.h"
 #include "support/ScopedEnv.h"
 #include "support/TempDir.h"
+#include "support/TestLinkServices.h"
 #include "support/TimerLoop.h"
 
-#include "platform/PlatformHelpers.h"
+#include "settings/AppSettings.h"
 
 #include <gtest/gtest.h>
 
@@ -47,12 +48,12 @@ constexpr LocalClockReading kNow{
 class RequestQueueEndToEnd : public testing::TestWithParam<Dialect> {
 protected:
     RequestQueueEndToEnd()
-        : m_model("QUARLINT_HANDHELD_MODEL", GetParam().handheldModel),
-          m_device("QUARLINT_PORT", sim.DevicePath()), m_settings(m_home.File("QuarlintSettings")) {
+        : m_model(GetParam().handheldModel), m_device("QUARLINT_PORT", sim.DevicePath()),
+          m_settings(m_home.File("QuarlintSettings")) {
         auto port = std::make_unique<CountingSerialPort>();
         m_port = port.get();
-        link = std::make_unique<CLoggerLink>(clock, m_gpo, std::move(port));
-        link->SetWallClock(m_wall);
+        link = std::make_unique<CLoggerLink>(
+            TestLinkServices(clock, m_gpo, std::move(port), m_settings, m_model.Flags(), m_wall));
         m_loop.Add(ViewTimer::ResetAndSearch, [this] {
             RunResetAndSearchTimer(*link);
             CatchUp(sim, *m_port);
@@ -66,10 +67,7 @@ protected:
             RunReceiveTimer(*link);
         });
     }
-    ~RequestQueueEndToEnd() override {
-        link.reset();
-        DetectHandheldModel();
-    }
+    ~RequestQueueEndToEnd() override { link.reset(); }
 
     void Connect() {
         link->StartDetection(host);
@@ -105,7 +103,7 @@ protected:
     }
 
 private:
-    ScopedEnv m_model;
+    ScopedHandheldModel m_model;
 
 protected:
     CSimulatedLogger sim;
@@ -113,7 +111,7 @@ protected:
 private:
     ScopedEnv m_device;
     TempDir m_home;
-    ScopedAppSettings m_settings;
+    CAppSettings m_settings;
 
 protected:
     FakeClock clock{0};

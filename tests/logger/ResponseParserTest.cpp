@@ -3,7 +3,7 @@
 #include "support/ConcatBytes.h"
 #include "support/FakePrompts.h"
 #include "support/LinkRig.h"
-#include "support/RecordingLink.h"
+#include "support/RecordingParserEvents.h"
 
 #include <algorithm>
 #include <functional>
@@ -54,8 +54,21 @@ SimStatus WithRate(std::uint8_t rate) {
 const Bytes kIdentifyEcho = LongReply(0x12, 0xF0);
 const Strings kIdentifyEchoCalls = StatusCalls(LongBody(0xF0));
 
-using Prepare = std::function<void(RecordingLink&, FakeLinkHost&, FakePrompts&)>;
-using Check = std::function<void(const RecordingLink&, const FakeLinkHost&, const FakePrompts&)>;
+// A link on a rig that costs nothing to build, with its parser's events recorded into the host's calls
+// and its status bodies decoded by the fields that steer the parser only.
+struct ReplyRig {
+    explicit ReplyRig(const std::optional<std::string>& handheldModel)
+        : rig(handheldModel), link(*rig.link), host(rig.host),
+          events(link, &host.calls, RecordingParserEvents::Decoding::SteeringFieldsOnly) {}
+    LinkRig rig;
+    CLoggerLink& link;
+    FakeLinkHost& host;
+    RecordingParserEvents events;
+    FakePrompts prompts;
+};
+
+using Prepare = std::function<void(ReplyRig&)>;
+using Check = std::function<void(ReplyRig&)>;
 
 struct ReplyCase {
     std::string name;
@@ -63,27 +76,27 @@ struct ReplyCase {
     Bytes bytes;
     Strings trace; // the hooks and the host's notices, in order
     bool replyMarked = false;
-    std::int16_t endState = CLoggerLink::kExternalStart;
+    ParserState endState = ParserState::ExternalHeader;
     std::int16_t endExpected = 1;
     Prepare prepare = {};
     Check check = {};
 };
 
-const Prepare kConnected = [](RecordingLink& link, FakeLinkHost&, FakePrompts&) { link.MarkConnected(); };
+const Prepare kConnected = [](ReplyRig& r) { r.link.Search().MarkConnected(); };
 
 // A connected link that has sent a run request at a timed rate (at the manual rate the request
 // counts as answered at once).
-void RequestRun(RecordingLink& link, FakeLinkHost&, FakePrompts&) {
-    link.MarkConnected();
-    link.MutableStatus().m_rateCode = 5;
-    link.QueueRun();
-    link.StartRequestQueue();
-    link.ProcessRequestQueue();
+void RequestRun(ReplyRig& r) {
+    r.link.Search().MarkConnected();
+    r.link.Decoder().Status().m_rateCode = 5;
+    r.link.QueueRun();
+    r.link.StartRequestQueue();
+    r.link.ProcessRequestQueue();
 }
 
 // A connected link that has sent the one request `queue` appends.
-void SendFirstRequest(RecordingLink& link, const std::function<void(CLoggerLink&)>& queue) {
-    link.MarkConnected();
+void SendFirstRequest(CLoggerLink& link, const std::function<void(CLoggerLink&)>& queue) {
+    link.Search().MarkConnected();
     queue(link);
     link.StartRequestQueue();
     link.ProcessRequestQueue();
@@ -96,7 +109,7 @@ ReplyCase External(std::string name, Bytes bytes, Strings trace, bool marked, Pr
             std::move(bytes),
             std::move(trace),
             marked,
-            CLoggerLink::kExternalStart,
+            ParserState::ExternalHeader,
             1,
             std::move(prepare),
             std::move(check)};
@@ -105,7 +118,7 @@ ReplyCase External(std::string name, Bytes bytes, Strings trace, bool marked, Pr
 ReplyCase BuiltIn(std::string name, Bytes bytes, Strings trace, bool marked = false, Prepare prepare = {},
                   Check check = {}) {
     return {"built_in_" + name,         "7", std::move(bytes),   std::move(trace), marked,
-            CLoggerLink::kBuiltInStart, 1,   std::move(prepare), std::move(check)};
+            ParserState::BuiltInHeader, 1,   std::move(prepare), std::move(check)};
 }
 
 std::vector<ReplyCase> ExternalCases() {
@@ -113,17 +126,16 @@ std::vector<ReplyCase> ExternalCases() {
     {
         SimStatus status;
         const Bytes body = BuildShortStatusBody(status, 0xF0, 0);
-        cases.push_back(External("identify_echo_in_a_short_status", BuildExternalReply(0x02, body),
-                                 StatusCalls(body, true), true, {},
-                                 [](const RecordingLink& link, const FakeLinkHost&, const FakePrompts&) {
-                                     EXPECT_EQ(link.GetConnectionState(), CLoggerLink::kExternalAnswered);
-                                     EXPECT_EQ(link.GetStatus().m_twelveBit, 0) << "a short status is 10-bit";
-                                 }));
+        cases.push_back(
+            External("identify_echo_in_a_short_status", BuildExternalReply(0x02, body),
+                     StatusCalls(body, true), true, {}, [](ReplyRig& r) {
+                         EXPECT_EQ(r.link.GetConnectionState(), ConnectionState::ExternalAnswered);
+                         EXPECT_EQ(r.link.GetStatus().m_twelveBit, 0) << "a short status is 10-bit";
+                     }));
     }
-    cases.push_back(External("identify_echo_in_a_long_status", kIdentifyEcho, kIdentifyEchoCalls, true, {},
-                             [](const RecordingLink& link, const FakeLinkHost&, const FakePrompts&) {
-                                 EXPECT_EQ(link.GetConnectionState(), CLoggerLink::kExternalAnswered);
-                             }));
+    cases.push_back(External(
+        "identify_echo_in_a_long_status", kIdentifyEcho, kIdentifyEchoCalls, true, {},
+        [](ReplyRig& r) { EXPECT_EQ(r.link.GetConnectionState(), ConnectionState::ExternalAnswered); }));
     {
         const Bytes frame{0x01, 0x02, 0x03};
         cases.push_back(External("slow_run_frame", LongReply(0x10, 0, frame, WithRate(4)),
@@ -174,12 +186,11 @@ std::vector<ReplyCase> ExternalCases() {
                                Join({StatusCalls(LongBody(0, 4, status)),
                                      {"StartRunFromStatus"},
                                      {HookCall("HandleFastRunFrame", frame)}}),
-                               false, kConnected,
-                               [](const RecordingLink& link, const FakeLinkHost&, const FakePrompts&) {
-                                   EXPECT_TRUE(link.IsFastRun());
-                                   EXPECT_EQ(link.GetRateCode(), 6) << "a flagged fast run reports rate 6";
+                               false, kConnected, [](ReplyRig& r) {
+                                   EXPECT_NE(r.link.Run().m_fastRun, 0);
+                                   EXPECT_EQ(r.link.GetRateCode(), 6) << "a flagged fast run reports rate 6";
                                });
-        c.endState = 7;
+        c.endState = ParserState::FastRunFrame;
         c.endExpected = 4;
         cases.push_back(std::move(c));
     }
@@ -187,12 +198,11 @@ std::vector<ReplyCase> ExternalCases() {
         const Bytes body = LongBody(0, 2, WithRate(5));
         ReplyCase c = External("ten_bit_fast_frames_are_taken_and_dropped",
                                BuildExternalReply(0x10, body, {0x01, 0x02, 0x03, 0x04}),
-                               Join({StatusCalls(body), {"StartRunFromStatus"}}), false,
-                               [](RecordingLink& link, FakeLinkHost&, FakePrompts&) {
-                                   link.MarkConnected();
-                                   link.longStatusTwelveBit = false;
+                               Join({StatusCalls(body), {"StartRunFromStatus"}}), false, [](ReplyRig& r) {
+                                   r.link.Search().MarkConnected();
+                                   r.events.longStatusTwelveBit = false;
                                });
-        c.endState = 7;
+        c.endState = ParserState::FastRunFrame;
         c.endExpected = 2;
         cases.push_back(std::move(c));
     }
@@ -206,11 +216,11 @@ std::vector<ReplyCase> ExternalCases() {
                              Join({StatusCalls(LongBody(0)), {"OnExperimentEnded", "CloseIfExitRequested"}}),
                              true));
     cases.push_back(External("run_stopped_with_its_data_kept_queues_a_download", LongReply(0x14, 0),
-                             StatusCalls(LongBody(0)), false, {},
-                             [](const RecordingLink& link, const FakeLinkHost&, const FakePrompts&) {
-                                 ASSERT_EQ(link.GetRequestQueue().Requests().size(), 1u);
-                                 EXPECT_EQ(link.GetRequestQueue().Requests()[0].code, RequestCode::Download);
-                                 EXPECT_TRUE(link.GetRequestQueue().IsActive());
+                             StatusCalls(LongBody(0)), false, {}, [](ReplyRig& r) {
+                                 ASSERT_EQ(r.link.GetRequestQueue().Requests().size(), 1u);
+                                 EXPECT_EQ(r.link.GetRequestQueue().Requests()[0].code,
+                                           RequestCode::Download);
+                                 EXPECT_TRUE(r.link.GetRequestQueue().IsActive());
                              }));
     {
         Bytes text(700, 'a');
@@ -218,11 +228,9 @@ std::vector<ReplyCase> ExternalCases() {
         text[1] = 0x0D;
         text[2] = 0x00;
         text[699] = 0x1F;
-        cases.push_back(External("text_block", BuildExternalReply(0x15, LongBody(0), text),
-                                 StatusCalls(LongBody(0)), true, {},
-                                 [](const RecordingLink& link, const FakeLinkHost&, const FakePrompts&) {
-                                     EXPECT_EQ(link.GetLoggerText(), "Q  " + std::string(696, 'a') + " ");
-                                 }));
+        cases.push_back(External(
+            "text_block", BuildExternalReply(0x15, LongBody(0), text), StatusCalls(LongBody(0)), true, {},
+            [](ReplyRig& r) { EXPECT_EQ(r.link.GetLoggerText(), "Q  " + std::string(696, 'a') + " "); }));
     }
     {
         const Bytes values = Fill(16, 0x10);
@@ -231,26 +239,23 @@ std::vector<ReplyCase> ExternalCases() {
                                  true));
     }
     cases.push_back(External("experiment_count_opens_the_chooser", BuildExternalReply(0x17, LongBody(0), {3}),
-                             StatusCalls(LongBody(0)), true, kConnected,
-                             [](const RecordingLink& link, const FakeLinkHost& host, const FakePrompts&) {
-                                 EXPECT_EQ(link.GetExperimentCount(), 3);
-                                 EXPECT_TRUE(link.SelectiveArmed());
-                                 EXPECT_EQ(host.chooserEntries, 3);
+                             StatusCalls(LongBody(0)), true, kConnected, [](ReplyRig& r) {
+                                 EXPECT_EQ(r.link.GetExperimentCount(), 3);
+                                 EXPECT_NE(r.link.Run().m_selectiveArmed, 0);
+                                 EXPECT_EQ(r.host.chooserEntries, 3);
                              }));
-    cases.push_back(External("auto_detect_byte_asks_for_the_wanted_setting_again",
-                             BuildExternalReply(0x18, LongBody(0), {0x81}), StatusCalls(LongBody(0)), true,
-                             {}, [](const RecordingLink& link, const FakeLinkHost&, const FakePrompts&) {
-                                 EXPECT_EQ(link.AutoDetectAnswer(), 0x81);
-                                 ASSERT_EQ(link.GetRequestQueue().Requests().size(), 1u);
-                                 EXPECT_EQ(link.GetRequestQueue().Requests()[0].code,
-                                           RequestCode::SetAutoDetect);
-                                 EXPECT_EQ(link.GetRequestQueue().Requests()[0].autoDetectArgument, 0x80);
-                             }));
+    cases.push_back(External(
+        "auto_detect_byte_asks_for_the_wanted_setting_again", BuildExternalReply(0x18, LongBody(0), {0x81}),
+        StatusCalls(LongBody(0)), true, {}, [](ReplyRig& r) {
+            EXPECT_EQ(r.link.Parser().AutoDetectAnswer(), 0x81);
+            ASSERT_EQ(r.link.GetRequestQueue().Requests().size(), 1u);
+            EXPECT_EQ(r.link.GetRequestQueue().Requests()[0].code, RequestCode::SetAutoDetect);
+            EXPECT_EQ(r.link.GetRequestQueue().Requests()[0].autoDetectArgument, 0x80);
+        }));
     cases.push_back(
         External("timing_parameters", BuildExternalReply(0x38, LongBody(0), {1, 2, 3, 4}),
-                 Join({StatusCalls(LongBody(0)), {"ShowTimingWizard"}}), true, {},
-                 [](const RecordingLink& link, const FakeLinkHost&, const FakePrompts&) {
-                     EXPECT_EQ(link.GetStatus().m_timingParams, (std::array<std::uint8_t, 4>{1, 2, 3, 4}));
+                 Join({StatusCalls(LongBody(0)), {"ShowTimingWizard"}}), true, {}, [](ReplyRig& r) {
+                     EXPECT_EQ(r.link.GetStatus().m_timingParams, (std::array<std::uint8_t, 4>{1, 2, 3, 4}));
                  }));
     {
         const Bytes result = Fill(10, 0x20);
@@ -263,10 +268,9 @@ std::vector<ReplyCase> ExternalCases() {
     cases.push_back(External("kind_10_answers", LongReply(0x1A, 0xCC), StatusCalls(LongBody(0xCC)), true));
     cases.push_back(External("averaging_byte_opens_the_averaging_dialog",
                              BuildExternalReply(0x1C, LongBody(0), {6}), StatusCalls(LongBody(0)), true,
-                             kConnected,
-                             [](const RecordingLink& link, const FakeLinkHost& host, const FakePrompts&) {
-                                 EXPECT_EQ(link.Averaging(), 6);
-                                 EXPECT_EQ(host.averagingShown, 6);
+                             kConnected, [](ReplyRig& r) {
+                                 EXPECT_EQ(r.link.GetStatus().m_averaging, 6);
+                                 EXPECT_EQ(r.host.averagingShown, 6);
                              }));
     for (const auto& [name, statusByte] :
          {std::pair{"kind_11_announces_nothing", 0x1B}, std::pair{"kind_13_announces_nothing", 0x1D},
@@ -295,23 +299,23 @@ std::vector<ReplyCase> ExternalCases() {
         cases.push_back(
             External("run_echo_with_a_trigger_at_a_fast_rate", LongReply(0x12, 0xAA, {}, status),
                      Join({StatusCalls(LongBody(0xAA, 0, status)), {"DrawBusyIcon", "LockSuspend"}}), true,
-                     {}, [](const RecordingLink& link, const FakeLinkHost& host, const FakePrompts&) {
-                         EXPECT_EQ(host.statusTexts, Strings{"Trigger Run..."});
-                         EXPECT_EQ(link.GetStatusText(), "Trigger Run...");
+                     {}, [](ReplyRig& r) {
+                         EXPECT_EQ(r.host.statusTexts, Strings{"Trigger Run..."});
+                         EXPECT_EQ(r.link.GetStatusText(), "Trigger Run...");
                      }));
     }
     cases.push_back(External(
         "memory_full_answered_yes_clears_memory_before_the_run", LongReply(0x12, 0xCF),
         StatusCalls(LongBody(0xCF)), true,
-        [](RecordingLink& link, FakeLinkHost& host, FakePrompts& prompts) {
-            RequestRun(link, host, prompts);
-            prompts.Answer(kAnswerYes);
+        [](ReplyRig& r) {
+            RequestRun(r);
+            r.prompts.Answer(kAnswerYes);
         },
-        [](const RecordingLink& link, const FakeLinkHost&, const FakePrompts& prompts) {
-            ASSERT_EQ(prompts.shown.size(), 1u);
-            EXPECT_EQ(prompts.shown[0].text, "Memory Full!\nDo you want to clear the Logger's memory?");
+        [](ReplyRig& r) {
+            ASSERT_EQ(r.prompts.shown.size(), 1u);
+            EXPECT_EQ(r.prompts.shown[0].text, "Memory Full!\nDo you want to clear the Logger's memory?");
             std::vector<RequestCode> codes;
-            for (const LoggerRequest& request : link.GetRequestQueue().Requests()) {
+            for (const LoggerRequest& request : r.link.GetRequestQueue().Requests()) {
                 codes.push_back(request.code);
             }
             EXPECT_EQ(codes, (std::vector<RequestCode>{RequestCode::Run, RequestCode::ClearMemory,
@@ -319,27 +323,24 @@ std::vector<ReplyCase> ExternalCases() {
         }));
     cases.push_back(External(
         "memory_full_answered_no_changes_nothing", LongReply(0x12, 0xCF), StatusCalls(LongBody(0xCF)), false,
-        [](RecordingLink& link, FakeLinkHost& host, FakePrompts& prompts) {
-            RequestRun(link, host, prompts);
-            prompts.Answer(kAnswerNo);
+        [](ReplyRig& r) {
+            RequestRun(r);
+            r.prompts.Answer(kAnswerNo);
         },
-        [](const RecordingLink& link, const FakeLinkHost&, const FakePrompts&) {
-            EXPECT_EQ(link.GetRequestQueue().Requests().size(), 1u);
-        }));
+        [](ReplyRig& r) { EXPECT_EQ(r.link.GetRequestQueue().Requests().size(), 1u); }));
     cases.push_back(External("unknown_echo", LongReply(0x12, 0x12), StatusCalls(LongBody(0x12)), false));
     cases.push_back(External("identify_echo_while_a_run_is_requested_answers_only_the_search", kIdentifyEcho,
-                             kIdentifyEchoCalls, false, RequestRun,
-                             [](const RecordingLink& link, const FakeLinkHost&, const FakePrompts&) {
-                                 EXPECT_EQ(link.GetConnectionState(), CLoggerLink::kExternalAnswered);
+                             kIdentifyEchoCalls, false, RequestRun, [](ReplyRig& r) {
+                                 EXPECT_EQ(r.link.GetConnectionState(), ConnectionState::ExternalAnswered);
                              }));
     cases.push_back(
         External("stop_echo_to_the_stop_request_ends_the_run_once", LongReply(0x12, 0x44),
                  Join({StatusCalls(LongBody(0x44)), {"OnExperimentEnded", "CloseIfExitRequested"}}), true,
-                 [](RecordingLink& link, FakeLinkHost&, FakePrompts&) {
-                     link.MarkConnected();
-                     link.QueueStop();
-                     link.StartRequestQueue();
-                     link.ProcessRequestQueue();
+                 [](ReplyRig& r) {
+                     r.link.Search().MarkConnected();
+                     r.link.QueueStop();
+                     r.link.StartRequestQueue();
+                     r.link.ProcessRequestQueue();
                  }));
 
     // Framing faults.
@@ -365,27 +366,26 @@ std::vector<ReplyCase> ExternalCases() {
     return cases;
 }
 
-const Check kBuiltInAnswered = [](const RecordingLink& link, const FakeLinkHost&, const FakePrompts&) {
-    EXPECT_EQ(link.GetConnectionState(), CLoggerLink::kBuiltInAnswered);
+const Check kBuiltInAnswered = [](ReplyRig& r) {
+    EXPECT_EQ(r.link.GetConnectionState(), ConnectionState::BuiltInAnswered);
 };
 
 std::vector<ReplyCase> BuiltInCases() {
     const Bytes info = BuildInfoBlock(1, 20, 4095, 2047);
     const Bytes identification = Fill(47, 0);
     std::vector<ReplyCase> cases;
-    cases.push_back(BuiltIn("info_block", BuildBuiltInReply(0x08, info), {}, false, {},
-                            [](const RecordingLink& link, const FakeLinkHost&, const FakePrompts& prompts) {
-                                const StatusInfo& status = link.GetStatus();
-                                EXPECT_EQ(link.GetConnectionState(), CLoggerLink::kBuiltInAnswered);
-                                EXPECT_DOUBLE_EQ(status.m_builtInVersion, 1.2);
-                                EXPECT_DOUBLE_EQ(status.m_builtInGain, 1.0);
-                                EXPECT_DOUBLE_EQ(status.m_builtInOffset, 0.0);
-                                EXPECT_EQ(status.m_loggerVersion, 12.0);
-                                EXPECT_EQ(status.m_twelveBit, 1);
-                                EXPECT_EQ(status.m_builtInDialect, 1);
-                                EXPECT_EQ(status.m_sequence, -1);
-                                EXPECT_TRUE(prompts.shown.empty());
-                            }));
+    cases.push_back(BuiltIn("info_block", BuildBuiltInReply(0x08, info), {}, false, {}, [](ReplyRig& r) {
+        const StatusInfo& status = r.link.GetStatus();
+        EXPECT_EQ(r.link.GetConnectionState(), ConnectionState::BuiltInAnswered);
+        EXPECT_DOUBLE_EQ(status.m_builtInVersion, 1.2);
+        EXPECT_DOUBLE_EQ(status.m_builtInGain, 1.0);
+        EXPECT_DOUBLE_EQ(status.m_builtInOffset, 0.0);
+        EXPECT_EQ(status.m_loggerVersion, 12.0);
+        EXPECT_EQ(status.m_twelveBit, 1);
+        EXPECT_EQ(status.m_builtInDialect, 1);
+        EXPECT_EQ(status.m_sequence, -1);
+        EXPECT_TRUE(r.prompts.shown.empty());
+    }));
     cases.push_back(BuiltIn("identification_block", BuildBuiltInReply(0x04, identification),
                             {"ParseBuiltInIdentify(47 bytes)"}));
     cases.push_back(BuiltIn("identification_block_of_type_FA", BuildBuiltInReply(0xFA, identification),
@@ -397,17 +397,17 @@ std::vector<ReplyCase> BuiltInCases() {
         BuiltIn("identification_while_the_document_records_is_taken_and_skipped",
                 Concat({BuildBuiltInReply(0x05, identification), BuildBuiltInReply(0x09, {0x01, 0x02})}),
                 {HookCall("HandleBuiltInDataFrame", {0x01, 0x02})}, false,
-                [](RecordingLink&, FakeLinkHost& host, FakePrompts&) { host.running = true; }));
+                [](ReplyRig& r) { r.host.running = true; }));
     cases.push_back(BuiltIn("identification_block_too_short_is_ignored",
                             Concat({BuildBuiltInReply(0x04, Fill(10, 0)), BuildBuiltInReply(0x08, info)}), {},
                             false, {}, kBuiltInAnswered));
     cases.push_back(BuiltIn("data_frame", BuildBuiltInReply(0x09, Fill(6, 1)),
                             {HookCall("HandleBuiltInDataFrame", Fill(6, 1))}));
-    cases.push_back(BuiltIn("run_started", BuildBuiltInReply(0x01, {}), {"LockSuspend"}, false, {},
-                            [](const RecordingLink& link, const FakeLinkHost&, const FakePrompts&) {
-                                EXPECT_EQ(link.GetStatus().m_sequence, -1);
-                                EXPECT_EQ(link.GetStatus().m_loggerClock.status, kDateTimeValid);
-                            }));
+    cases.push_back(
+        BuiltIn("run_started", BuildBuiltInReply(0x01, {}), {"LockSuspend"}, false, {}, [](ReplyRig& r) {
+            EXPECT_EQ(r.link.GetStatus().m_sequence, -1);
+            EXPECT_EQ(r.link.GetStatus().m_loggerClock.status, kDateTimeValid);
+        }));
     cases.push_back(
         BuiltIn("acknowledgement_with_a_payload",
                 Concat({BuildBuiltInReply(0x03, {0xAA, 0xBB}), BuildBuiltInReply(0x09, {0x01, 0x02})}),
@@ -416,46 +416,37 @@ std::vector<ReplyCase> BuiltInCases() {
     // Frames that answer the request at the head of the queue only when it is the one they answer.
     cases.push_back(BuiltIn(
         "acknowledgement_of_live_values_announces_the_live_answer", BuildBuiltInReply(0x03, {}), {}, true,
-        [](RecordingLink& link, FakeLinkHost&, FakePrompts&) {
-            link.MutableStatus().m_channelCount = 1;
-            SendFirstRequest(link, &CLoggerLink::QueueGetLiveValues);
+        [](ReplyRig& r) {
+            r.link.Decoder().Status().m_channelCount = 1;
+            SendFirstRequest(r.link, &CLoggerLink::QueueGetLiveValues);
         },
-        [](const RecordingLink& link, const FakeLinkHost&, const FakePrompts&) {
-            EXPECT_TRUE(link.LiveAnswerExpected());
-        }));
+        [](ReplyRig& r) { EXPECT_TRUE(r.link.Parser().IsLiveAnswerExpected()); }));
     cases.push_back(BuiltIn(
         "acknowledgement_of_a_manual_sample", BuildBuiltInReply(0x03, {}), {}, true,
-        [](RecordingLink& link, FakeLinkHost&, FakePrompts&) {
-            SendFirstRequest(link, &CLoggerLink::QueueManualSample);
-        },
-        [](const RecordingLink& link, const FakeLinkHost&, const FakePrompts&) {
-            EXPECT_FALSE(link.LiveAnswerExpected()) << "the next data frame is a sample of the run";
+        [](ReplyRig& r) { SendFirstRequest(r.link, &CLoggerLink::QueueManualSample); },
+        [](ReplyRig& r) {
+            EXPECT_FALSE(r.link.Parser().IsLiveAnswerExpected())
+                << "the next data frame is a sample of the run";
         }));
     cases.push_back(BuiltIn("run_started_answers_the_run_request", BuildBuiltInReply(0x01, {}),
                             {"LockSuspend"}, true, RequestRun,
-                            [](const RecordingLink& link, const FakeLinkHost&, const FakePrompts&) {
-                                EXPECT_EQ(link.GetStatus().m_builtInRunning, 1);
-                            }));
+                            [](ReplyRig& r) { EXPECT_EQ(r.link.GetStatus().m_builtInRunning, 1); }));
     cases.push_back(BuiltIn(
         "auto_detect_on_acknowledged_starts_the_status_query_of_the_setup_sheet", BuildBuiltInReply(0x0A, {}),
         {"StartStatusTimer"}, true,
-        [](RecordingLink& link, FakeLinkHost& host, FakePrompts&) {
-            host.setupSheetVisible = true;
-            SendFirstRequest(link, [](CLoggerLink& l) { l.QueueSetBuiltInAutoDetect(1); });
+        [](ReplyRig& r) {
+            r.host.setupSheetVisible = true;
+            SendFirstRequest(r.link, [](CLoggerLink& l) { l.QueueSetBuiltInAutoDetect(1); });
         },
-        [](const RecordingLink& link, const FakeLinkHost&, const FakePrompts&) {
-            EXPECT_EQ(link.GetStatus().m_autoDetect, 1);
-        }));
+        [](ReplyRig& r) { EXPECT_EQ(r.link.GetStatus().m_autoDetect, 1); }));
     cases.push_back(BuiltIn(
         "auto_detect_off_acknowledged", BuildBuiltInReply(0x0A, {}), {}, true,
-        [](RecordingLink& link, FakeLinkHost& host, FakePrompts&) {
-            host.setupSheetVisible = true;
-            link.MutableStatus().m_autoDetect = 1;
-            SendFirstRequest(link, [](CLoggerLink& l) { l.QueueSetBuiltInAutoDetect(0); });
+        [](ReplyRig& r) {
+            r.host.setupSheetVisible = true;
+            r.link.Decoder().Status().m_autoDetect = 1;
+            SendFirstRequest(r.link, [](CLoggerLink& l) { l.QueueSetBuiltInAutoDetect(0); });
         },
-        [](const RecordingLink& link, const FakeLinkHost&, const FakePrompts&) {
-            EXPECT_EQ(link.GetStatus().m_autoDetect, 0);
-        }));
+        [](ReplyRig& r) { EXPECT_EQ(r.link.GetStatus().m_autoDetect, 0); }));
     cases.push_back(BuiltIn("timing_result", BuildBuiltInReply(0x11, Fill(16, 0x30)),
                             {HookCall("HandleBuiltInTimingResult", Fill(16, 0x30))}));
     cases.push_back(BuiltIn("download_start", BuildBuiltInReply(0xAA, {0x01, 0x00}),
@@ -489,17 +480,18 @@ std::vector<ReplyCase> AllCases() {
 struct Outcome {
     Strings trace;
     Strings statusTexts;
-    std::int16_t state = 0;
+    ParserState state = ParserState::ExternalHeader;
     std::int16_t expected = 0;
     std::uint32_t unread = 0;
     bool replyMarked = false;
-    std::int16_t connectionState = 0;
+    ConnectionState connectionState = ConnectionState::SearchFailed;
     friend bool operator==(const Outcome&, const Outcome&) = default;
 };
 
 std::ostream& operator<<(std::ostream& out, const Outcome& o) {
-    out << "state " << o.state << " expecting " << o.expected << ", " << o.unread << " unread, "
-        << (o.replyMarked ? "marked" : "unmarked") << ", connection " << o.connectionState << ", trace:";
+    out << "state " << static_cast<int>(o.state) << " expecting " << o.expected << ", " << o.unread
+        << " unread, " << (o.replyMarked ? "marked" : "unmarked") << ", connection "
+        << static_cast<int>(o.connectionState) << ", trace:";
     for (const std::string& entry : o.trace) {
         out << "\n  " << entry;
     }
@@ -511,30 +503,28 @@ std::ostream& operator<<(std::ostream& out, const Outcome& o) {
 
 // Runs the case on a fresh link, handing its bytes over in the given pieces, one receive poll each.
 Outcome Feed(const ReplyCase& c, const std::vector<std::size_t>& cuts, bool check) {
-    LinkRig<RecordingLink> rig(c.handheldModel);
-    FakePrompts prompts;
-    rig.link->trace = &rig.host.calls;
-    rig.link->StartDetection(rig.host);
+    ReplyRig r(c.handheldModel);
+    r.link.StartDetection(r.host);
     if (c.prepare) {
-        c.prepare(*rig.link, rig.host, prompts);
+        c.prepare(r);
     }
-    rig.host.calls.clear();
+    r.host.calls.clear();
     std::size_t from = 0;
     for (std::size_t cut : cuts) {
-        rig.Receive(std::span(c.bytes).subspan(from, cut - from));
+        r.rig.Receive(std::span(c.bytes).subspan(from, cut - from));
         from = cut;
     }
-    rig.Receive(std::span(c.bytes).subspan(from));
+    r.rig.Receive(std::span(c.bytes).subspan(from));
     if (check && c.check) {
-        c.check(*rig.link, rig.host, prompts);
+        c.check(r);
     }
-    return {rig.host.calls,
-            rig.host.statusTexts,
-            rig.link->GetParserState(),
-            rig.link->GetExpectedBytes(),
-            rig.link->GetReceivedCount(),
-            rig.link->IsReplyReceived(),
-            rig.link->GetConnectionState()};
+    return {r.host.calls,
+            r.host.statusTexts,
+            r.link.GetParserState(),
+            r.link.GetExpectedBytes(),
+            r.link.GetReceivedCount(),
+            r.link.IsReplyReceived(),
+            r.link.GetConnectionState()};
 }
 
 class ReplyFraming : public testing::TestWithParam<ReplyCase> {};
@@ -564,10 +554,9 @@ INSTANTIATE_TEST_SUITE_P(, ReplyFraming, testing::ValuesIn(AllCases()), CaseName
 // Which statuses of sample data start a new run: a sequence number that starts again at 1, the
 // logger's next experiment, or a continuous recording whose arrays have not taken data yet.
 TEST(RunStartFromStatus, FollowsSequenceExperimentAndContinuousRecording) {
-    LinkRig<RecordingLink> rig;
-    rig.link->trace = &rig.host.calls;
-    rig.link->StartDetection(rig.host);
-    rig.link->MarkConnected();
+    ReplyRig r(std::nullopt);
+    r.link.StartDetection(r.host);
+    r.link.Search().MarkConnected();
     const struct {
         std::uint8_t sequence;
         std::uint8_t experiment;
@@ -588,15 +577,15 @@ TEST(RunStartFromStatus, FollowsSequenceExperimentAndContinuousRecording) {
         status.sequence = s.sequence;
         status.experimentIndex = s.experiment;
         status.samples = s.samples;
-        rig.link->SetRunArraysFresh(s.arraysFresh);
-        rig.host.calls.clear();
-        rig.Receive(LongReply(0x10, 0, {0x01}, status));
-        const bool started = std::find(rig.host.calls.begin(), rig.host.calls.end(), "StartRunFromStatus") !=
-                             rig.host.calls.end();
+        r.link.Run().m_arraysFresh = s.arraysFresh ? 1 : 0;
+        r.host.calls.clear();
+        r.rig.Receive(LongReply(0x10, 0, {0x01}, status));
+        const bool started =
+            std::find(r.host.calls.begin(), r.host.calls.end(), "StartRunFromStatus") != r.host.calls.end();
         EXPECT_EQ(started, s.starts) << "sequence " << int{s.sequence} << ", experiment "
                                      << int{s.experiment};
-        EXPECT_EQ(rig.link->GetStatus().m_prevSequence, s.sequence);
-        EXPECT_EQ(rig.link->GetExperimentCount(), s.experiment);
+        EXPECT_EQ(r.link.GetStatus().m_prevSequence, s.sequence);
+        EXPECT_EQ(r.link.GetExperimentCount(), s.experiment);
     }
 }
 

@@ -18,7 +18,7 @@ struct Entry {
 
 Entry EntryOf(const CSensorTables& tables, int n) {
     const auto i = static_cast<std::size_t>(n);
-    return {tables.ZeroCountTable[i], tables.SpanTable[i], tables.DivisorTable[i], tables.DecimalTable[i]};
+    return {tables.m_zeroCounts[i], tables.m_spans[i], tables.m_divisors[i], tables.m_decimals[i]};
 }
 
 TEST(SensorTablesTest, DefaultsStandFromConstruction) {
@@ -30,8 +30,8 @@ TEST(SensorTablesTest, DefaultsStandFromConstruction) {
     for (int n = 51; n <= 60; ++n) {
         EXPECT_EQ(EntryOf(tables, n), (Entry{0, 0, 0, 0})) << n;
     }
-    EXPECT_EQ(tables.AdcFullScale, 4096);
-    EXPECT_EQ(tables.Sensor15Segments.Points()[2], 3312);
+    EXPECT_EQ(tables.m_adcFullScale, 4096);
+    EXPECT_EQ(tables.m_sensor15Segments.Points()[2], 3312);
     EXPECT_EQ(CSensorTables::NominalZeroCount(9), 796);
     EXPECT_EQ(CSensorTables::NominalZeroCount(61), 0);
 }
@@ -54,7 +54,7 @@ TEST_P(RebuildTest, RefillsOnlyWhenModelOrTenBitModeChanges) {
     const RebuildCase& c = GetParam();
     CSensorTables tables;
     // A conversion's rewrite that a refill undoes and a skipped rebuild keeps.
-    tables.SpanTable[1] = 1;
+    tables.m_spans[1] = 1;
     std::vector<bool> refills;
     for (const auto& [model, rate, version] : c.statuses) {
         refills.push_back(
@@ -63,8 +63,8 @@ TEST_P(RebuildTest, RefillsOnlyWhenModelOrTenBitModeChanges) {
     EXPECT_EQ(refills, c.refills);
     EXPECT_EQ(EntryOf(tables, 1), c.sensor1);
     EXPECT_EQ(EntryOf(tables, 25), c.sensor25);
-    EXPECT_EQ(tables.AdcFullScale, c.fullScale);
-    EXPECT_EQ(tables.Sensor18Segments.Points()[0], c.sensor18FirstPoint);
+    EXPECT_EQ(tables.m_adcFullScale, c.fullScale);
+    EXPECT_EQ(tables.m_sensor18Segments.Points()[0], c.sensor18FirstPoint);
 }
 
 const Entry kVoltage{2048, 98, 80, 10};
@@ -167,7 +167,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(SensorTablesTest, PlatinumSensorSlopesNeverDecrease) {
     const CSensorTables tables;
-    const auto slopes = tables.Sensor18Segments.Slopes();
+    const auto slopes = tables.m_sensor18Segments.Slopes();
     EXPECT_TRUE(std::is_sorted(slopes.begin(), slopes.end()));
 }
 

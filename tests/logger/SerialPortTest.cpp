@@ -1,9 +1,8 @@
 #include "logger/SerialPort.h"
 
 #include "PseudoTerminal.h"
-#include "support/ScopedAppSettings.h"
+#include "settings/AppSettings.h"
 #include "support/ScopedEnv.h"
-#include "support/TempDir.h"
 
 #include <atomic>
 #include <filesystem>
@@ -79,9 +78,11 @@ TEST_F(SerialPortOverPty, PassesEveryByteUnchangedBothWaysOnARawLine) {
 
 TEST_F(SerialPortOverPty, KeepsASpeedForTheNextOpeningAndChangesOnlyTheSpeedOfAnOpenPort) {
     ScopedEnv variable("QUARLINT_PORT", pty.SlavePath());
+    const std::string device = SelectPortDevice(CAppSettings().m_portName);
     port.SetBaudRate(57600);
     EXPECT_FALSE(port.IsOpen());
-    ASSERT_TRUE(port.Connect(true));
+    ASSERT_TRUE(port.Connect(device));
+    EXPECT_EQ(port.GetDevice(), pty.SlavePath());
     EXPECT_EQ(pty.LineSpeed(), 57600u);
 
     port.SetBaudRate(19200);
@@ -89,11 +90,13 @@ TEST_F(SerialPortOverPty, KeepsASpeedForTheNextOpeningAndChangesOnlyTheSpeedOfAn
     EXPECT_EQ(LineSettings(pty).c_lflag & ECHO, 0u) << "the raw settings stay";
 
     // Connect on an open port keeps it; Open reopens with the new parameters.
-    EXPECT_TRUE(port.Connect(true));
+    EXPECT_TRUE(port.Connect("/nonexistent/tty"));
+    EXPECT_TRUE(port.IsOpen());
     ASSERT_TRUE(port.Open(pty.SlavePath(), 57600, 8, 0, 0));
     EXPECT_EQ(pty.LineSpeed(), 57600u);
-    EXPECT_FALSE(port.Connect(false));
+    port.Close();
     EXPECT_FALSE(port.IsOpen());
+    EXPECT_FALSE(port.Connect("/nonexistent/tty"));
 }
 
 TEST_F(SerialPortOverPty, OpeningPurgesBytesThatArrivedBefore) {
@@ -139,20 +142,19 @@ TEST(SerialPort, AClosedPortReadsWritesAndCountsNothing) {
 }
 
 TEST(SelectPortDevice, UsesThePortVariableElseTheSettingsPortName) {
+    CAppSettings settings;
     {
         ScopedEnv variable("QUARLINT_PORT", "/dev/pts/9");
-        EXPECT_EQ(SelectPortDevice(), "/dev/pts/9");
+        EXPECT_EQ(SelectPortDevice(settings.m_portName), "/dev/pts/9");
     }
     std::error_code error;
     if (!std::filesystem::is_empty("/dev/serial/by-id", error) && !error) {
         GTEST_SKIP() << "this machine has a serial adapter";
     }
     ScopedEnv variable("QUARLINT_PORT", std::nullopt);
-    TempDir home;
-    ScopedAppSettings settings(home.File("QuarlintSettings"));
-    EXPECT_EQ(SelectPortDevice(), "/dev/ttyS2");
-    settings.settings.m_portName = "COM1:";
-    EXPECT_EQ(SelectPortDevice(), "/dev/ttyS0");
+    EXPECT_EQ(SelectPortDevice(settings.m_portName), "/dev/ttyS2");
+    settings.m_portName = "COM1:";
+    EXPECT_EQ(SelectPortDevice(settings.m_portName), "/dev/ttyS0");
 }
 
 } // namespace

@@ -1,8 +1,13 @@
 #include "logger/LoggerLink.h"
 
+#include "logger/HexDump.h"
+#include "logger/StatusDecoder.h"
+
 #include "LoggerReplies.h"
 #include "support/CaseName.h"
+#include "support/FakePrompts.h"
 #include "support/LinkRig.h"
+#include "support/RecordingParserEvents.h"
 
 #include <gtest/gtest.h>
 
@@ -30,25 +35,6 @@ private:
     const CLoggerLink*& m_link;
 };
 
-// A link whose averaging and sensor-table refreshes the test sees.
-class StatusLink final : public CLoggerLink {
-public:
-    StatusLink(const IClock& clock, IGpoDriver& gpo, std::unique_ptr<CSerialPort> port)
-        : CLoggerLink(clock, gpo, std::move(port)) {}
-    [[nodiscard]] int Averaging() const { return m_averaging; }
-    void SetAveraging(std::uint8_t averaging) { m_averaging = averaging; }
-    [[nodiscard]] std::size_t AveragingRequests() const {
-        const auto& requests = GetRequestQueue().Requests();
-        return static_cast<std::size_t>(
-            std::count_if(requests.begin(), requests.end(),
-                          [](const LoggerRequest& r) { return r.code == RequestCode::SetAveraging; }));
-    }
-    int refreshes = 0;
-
-protected:
-    void RefreshSensorTables() override { ++refreshes; }
-};
-
 class StatusDecodingTest : public testing::Test {
 protected:
     StatusDecodingTest() {
@@ -67,8 +53,20 @@ protected:
     }
     const StatusInfo& Status() const { return rig.link->GetStatus(); }
 
-    LinkRig<StatusLink> rig;
-    StatusLink* link = rig.link.get();
+    [[nodiscard]] int Averaging() const { return Status().m_averaging; }
+    void SetAveraging(std::uint8_t averaging) { link->Decoder().Status().m_averaging = averaging; }
+    [[nodiscard]] std::size_t AveragingRequests() const {
+        const auto& requests = link->GetRequestQueue().Requests();
+        return static_cast<std::size_t>(
+            std::count_if(requests.begin(), requests.end(),
+                          [](const LoggerRequest& r) { return r.code == RequestCode::SetAveraging; }));
+    }
+    // The sensor-table refreshes the link ran.
+    [[nodiscard]] int Refreshes() const { return events.tableRefreshes; }
+
+    LinkRig rig;
+    CLoggerLink* link = rig.link.get();
+    RecordingParserEvents events{*rig.link};
     const CLoggerLink* linkView = nullptr;
     RecordingHost host{linkView};
 };
@@ -120,9 +118,9 @@ TEST_F(StatusDecodingTest, ShortStatusFillsTheStatusFields) {
     EXPECT_EQ(FormatDateTimeSlashes(st.m_loggerClock), "24/12/23 14:30:45");
     EXPECT_EQ(host.events, (std::vector<std::string>{"sensors", "rate 3"}));
     // The range the status reported outlives the rebuild of the new model's tables.
-    EXPECT_EQ(link->refreshes, 1);
-    EXPECT_EQ(link->GetSensorTables().SpanTable[25], 62);
-    EXPECT_EQ(link->GetSensorTables().DivisorTable[25], 25);
+    EXPECT_EQ(Refreshes(), 1);
+    EXPECT_EQ(link->GetSensorTables().m_spans[25], 62);
+    EXPECT_EQ(link->GetSensorTables().m_divisors[25], 25);
 }
 
 TEST_F(StatusDecodingTest, LongStatusFillsTheStatusFields) {
@@ -168,11 +166,11 @@ TEST_F(StatusDecodingTest, LongStatusFillsTheStatusFields) {
     EXPECT_EQ(st.m_experimentIndex, 4);
     EXPECT_EQ(FormatDateTimeSlashes(st.m_loggerClock), "08/09/24 07:06:05");
     EXPECT_EQ(host.events, (std::vector<std::string>{"sensors", "rate 8"}));
-    EXPECT_EQ(link->GetSensorTables().SpanTable[25], 19);
-    EXPECT_EQ(link->GetSensorTables().DivisorTable[25], 77);
+    EXPECT_EQ(link->GetSensorTables().m_spans[25], 19);
+    EXPECT_EQ(link->GetSensorTables().m_divisors[25], 77);
     // Sensor 15 came: the logger is asked to average by 6.
-    EXPECT_EQ(link->AveragingRequests(), 1U);
-    EXPECT_EQ(link->Averaging(), 6);
+    EXPECT_EQ(AveragingRequests(), 1U);
+    EXPECT_EQ(Averaging(), 6);
 }
 
 TEST_F(StatusDecodingTest, ShortStatusKeepsTheSensorsOfInputsSevenAndEight) {
@@ -196,7 +194,7 @@ TEST_F(StatusDecodingTest, UnchangedStatusTellsTheDocumentNothing) {
     host.events.clear();
     ReceiveShort(s);
     EXPECT_TRUE(host.events.empty());
-    EXPECT_EQ(link->refreshes, 1);
+    EXPECT_EQ(Refreshes(), 1);
 }
 
 // Counts and numbers that would index past the link's arrays and tables are bounded as they arrive.
@@ -260,29 +258,29 @@ TEST_F(StatusDecodingTest, TemperatureSensorAveragingFollowsItsPlugging) {
     s.inputsUsed = 2;
     s.sensors = {1, 15};
     ReceiveLong(s);
-    EXPECT_EQ(link->Averaging(), 6);
+    EXPECT_EQ(Averaging(), 6);
     ReceiveLong(s); // no change: no second request
-    EXPECT_EQ(link->AveragingRequests(), 1U);
+    EXPECT_EQ(AveragingRequests(), 1U);
     s.sensors = {1, 2};
     ReceiveLong(s);
-    EXPECT_EQ(link->AveragingRequests(), 2U);
-    EXPECT_EQ(link->Averaging(), 0);
+    EXPECT_EQ(AveragingRequests(), 2U);
+    EXPECT_EQ(Averaging(), 0);
 
     // Sensor 15 beyond the inputs in use does not count.
     s.inputsUsed = 1;
     s.sensors = {1, 15};
     ReceiveLong(s);
-    EXPECT_EQ(link->AveragingRequests(), 2U);
+    EXPECT_EQ(AveragingRequests(), 2U);
 
     // The user chose another averaging meanwhile: taking the sensor away leaves it.
     s.inputsUsed = 2;
     ReceiveLong(s);
-    EXPECT_EQ(link->AveragingRequests(), 3U);
-    link->SetAveraging(3);
+    EXPECT_EQ(AveragingRequests(), 3U);
+    SetAveraging(3);
     s.sensors = {1, 0};
     ReceiveLong(s);
-    EXPECT_EQ(link->AveragingRequests(), 3U);
-    EXPECT_EQ(link->Averaging(), 3);
+    EXPECT_EQ(AveragingRequests(), 3U);
+    EXPECT_EQ(Averaging(), 3);
 }
 
 // The long status's distance range bit, judged on the version of the status before.
@@ -293,7 +291,7 @@ TEST_F(StatusDecodingTest, DistanceRangeOfModel9GenerationIsNotUsed) {
     s.binaryClock = false;
     ReceiveLong(s);
     EXPECT_EQ(Status().m_distanceLongRange, 1);
-    EXPECT_EQ(link->GetSensorTables().SpanTable[25], 62);
+    EXPECT_EQ(link->GetSensorTables().m_spans[25], 62);
 
     s.model = 9; // version 9.0 with body kind 2, long range: judged on version 10
     s.binaryClock = true;
@@ -301,11 +299,11 @@ TEST_F(StatusDecodingTest, DistanceRangeOfModel9GenerationIsNotUsed) {
     EXPECT_EQ(Status().m_loggerVersion, 9.0);
     EXPECT_EQ(Status().m_distanceLongRange, 1);
     // The model-9 rebuild restores the default entries.
-    EXPECT_EQ(link->GetSensorTables().SpanTable[25], 10);
+    EXPECT_EQ(link->GetSensorTables().m_spans[25], 10);
 
     ReceiveLong(s, 2); // judged on version 9.0 now
     EXPECT_EQ(Status().m_distanceLongRange, 0);
-    EXPECT_EQ(link->GetSensorTables().SpanTable[25], 10);
+    EXPECT_EQ(link->GetSensorTables().m_spans[25], 10);
 }
 
 // Model and version from the long status's mode nibble and body kind.
@@ -371,11 +369,11 @@ TEST_P(ModelTablesTest, FollowTheLoggerModel) {
     } else {
         ReceiveShort(s);
     }
-    EXPECT_EQ(link->refreshes, c.refreshed ? 1 : 0);
-    EXPECT_EQ(link->GetSensorTables().ZeroCountTable[1], c.sensor1Zero);
-    EXPECT_EQ(link->GetSensorTables().DivisorTable[1], c.sensor1Divisor);
-    EXPECT_EQ(link->GetSensorTables().AdcFullScale, c.fullScale);
-    EXPECT_EQ(link->GetSensorTables().Sensor15Segments.Points()[0], c.sensor15FirstPoint);
+    EXPECT_EQ(Refreshes(), c.refreshed ? 1 : 0);
+    EXPECT_EQ(link->GetSensorTables().m_zeroCounts[1], c.sensor1Zero);
+    EXPECT_EQ(link->GetSensorTables().m_divisors[1], c.sensor1Divisor);
+    EXPECT_EQ(link->GetSensorTables().m_adcFullScale, c.fullScale);
+    EXPECT_EQ(link->GetSensorTables().m_sensor15Segments.Points()[0], c.sensor15FirstPoint);
 }
 
 INSTANTIATE_TEST_SUITE_P(Models, ModelTablesTest,
@@ -392,5 +390,60 @@ INSTANTIATE_TEST_SUITE_P(Models, ModelTablesTest,
                                              4092},
                              ModelTablesCase{"model 12", true, 12, 4, true, 2048, 80, 4096, 4092}),
                          CaseName());
+
+// The built-in logger's info block, through the decoder's own interface: the correction from the two
+// reference readings, the warning when either is out of tolerance, and a block too short to read.
+TEST(BuiltInInfoBlock, GivesTheCorrectionFromTheReferenceReadingsAndWarnsOutsideTheirTolerance) {
+    const struct {
+        const char* name;
+        std::size_t bytes;
+        std::int16_t fullScale;
+        std::int16_t halfScale;
+        bool applied;
+        double gain;
+        double offset;
+        bool warned;
+    } cases[] = {
+        {"ideal readings", 13, 4095, 2047, true, 1.0, 0.0, false},
+        {"readings within tolerance", 13, 4000, 2000, true, 2048.0 / 2000.0, -1.0, false},
+        {"full scale out of tolerance", 13, 3900, 2047, true, 2048.0 / 1853.0,
+         (3900 * 2047.0 - 2047 * 4095.0) / 1853.0, true},
+        {"half scale out of tolerance", 13, 4095, 1900, true, 2048.0 / 2195.0,
+         (4095 * 2047.0 - 1900 * 4095.0) / 2195.0, true},
+        // Equal readings give no correction: the previous one stays.
+        {"equal readings", 13, 1000, 1000, true, 0.5, 7.0, true},
+        {"block too short", 12, 4095, 2047, false, 0.5, 7.0, false},
+    };
+    for (const auto& c : cases) {
+        CLinkNotices notices;
+        CStatusDecoder decoder(notices);
+        StatusInfo& status = decoder.Status();
+        status.m_builtInGain = 0.5;
+        status.m_builtInOffset = 7.0;
+        const StatusInfo before = status;
+        FakePrompts prompts;
+        Bytes block = BuildInfoBlock(2, 5, c.fullScale, c.halfScale);
+        block.resize(c.bytes);
+
+        EXPECT_EQ(decoder.DecodeBuiltInInfo(block), c.applied) << c.name;
+        EXPECT_DOUBLE_EQ(status.m_builtInGain, c.gain) << c.name;
+        EXPECT_DOUBLE_EQ(status.m_builtInOffset, c.offset) << c.name;
+        ASSERT_EQ(prompts.shown.size(), c.warned ? 1u : 0u) << c.name;
+        if (c.warned) {
+            EXPECT_EQ(prompts.shown[0].text, "Dorvent Calibration Error\n" + HexDump(block)) << c.name;
+        }
+        if (c.applied) {
+            EXPECT_DOUBLE_EQ(status.m_builtInVersion, 2.05) << c.name;
+            EXPECT_EQ(status.m_loggerVersion, 12.0) << c.name;
+            EXPECT_EQ(status.m_twelveBit, 1) << c.name;
+            EXPECT_EQ(status.m_builtInDialect, 1) << c.name;
+            EXPECT_EQ(status.m_sequence, -1) << c.name;
+        } else {
+            EXPECT_EQ(status.m_builtInInfo, before.m_builtInInfo) << c.name;
+            EXPECT_EQ(status.m_loggerVersion, before.m_loggerVersion) << c.name;
+            EXPECT_EQ(status.m_builtInDialect, 0) << c.name;
+        }
+    }
+}
 
 } // namespace

@@ -2,29 +2,37 @@
 
 #include "document/LinkTimerWork.h"
 #include "logger/LoggerLink.h"
+#include "settings/AppSettings.h"
 #include "support/FakeClock.h"
 #include "support/FakeLinkHost.h"
 #include "support/FakeSerialPort.h"
+#include "support/FakeWallClock.h"
+#include "support/HandheldModel.h"
 #include "support/RecordingGpo.h"
-#include "support/ScopedAppSettings.h"
-#include "support/ScopedEnv.h"
 #include "support/TempDir.h"
+#include "support/TestLinkServices.h"
 
 #include <memory>
 #include <optional>
 #include <string>
 
-// A logger link (or a test's subclass of it) on a fake port, fake output lines and a fake clock,
-// with a settings file of its own and the handheld model set before the link detects it.
-template <class Link = CLoggerLink>
+// A logger link on a fake port, fake output lines and fake clocks, with the handheld model set and
+// detected for the rig's life. It costs next to nothing to build: the settings object is the rig's
+// own, in memory, and nothing is read from or written to disk, but the settings file when the rig
+// is asked for one.
 class LinkRig {
 public:
-    explicit LinkRig(std::optional<std::string> handheldModel = std::nullopt)
-        : m_model("QUARLINT_HANDHELD_MODEL", std::move(handheldModel)),
-          m_homeEnv("QUARLINT_HOME", m_home.Path().string()), settings(m_home.File("QuarlintSettings")) {
+    enum class Settings { InMemory, InFile };
+
+    explicit LinkRig(std::optional<std::string> handheldModel = std::nullopt,
+                     Settings kept = Settings::InMemory)
+        : model(std::move(handheldModel)),
+          m_home(kept == Settings::InFile ? std::make_unique<TempDir>() : nullptr),
+          settings(m_home ? m_home->File("QuarlintSettings") : std::string{}) {
         auto fake = std::make_unique<FakeSerialPort>(clock);
         port = fake.get();
-        link = std::make_unique<Link>(clock, gpo, std::move(fake));
+        link = std::make_unique<CLoggerLink>(
+            TestLinkServices(clock, gpo, std::move(fake), settings, model.Flags(), wallClock));
     }
 
     // One tick of timer 2, 100 ms after the last.
@@ -37,19 +45,21 @@ public:
         port->Receive(bytes);
         link->PollPort();
     }
-    [[nodiscard]] std::string SettingsFile() const { return m_home.File("QuarlintSettings"); }
+    // The settings file of a rig that keeps one.
+    [[nodiscard]] std::string SettingsFile() const { return settings.m_settingsPath; }
+
+    ScopedHandheldModel model;
 
 private:
-    ScopedEnv m_model;
-    TempDir m_home;
-    // The link reads and writes its calibration and user-sensor files there.
-    ScopedEnv m_homeEnv;
+    std::unique_ptr<TempDir> m_home;
 
 public:
-    ScopedAppSettings settings;
+    CAppSettings settings;
     FakeClock clock{0};
+    FakeWallClock wallClock{
+        {.year = 2025, .month = 3, .day = 9, .hour = 14, .minute = 5, .second = 30, .weekday = 0}};
     RecordingGpo gpo{clock};
     FakeLinkHost host;
     FakeSerialPort* port = nullptr;
-    std::unique_ptr<Link> link;
+    std::unique_ptr<CLoggerLink> link;
 };

@@ -1,5 +1,7 @@
 #include "LoggerReplies.h"
 
+#include <initializer_list>
+
 namespace {
 
 std::uint8_t Bcd(std::uint8_t value) {
@@ -14,6 +16,17 @@ std::uint8_t ModelByte(const SimStatus& status, bool withPowerSaving) {
     return static_cast<std::uint8_t>(status.model << 4 | (status.distanceLongRange ? 0x08 : 0) |
                                      (status.autoDetectOff ? 0x04 : 0) |
                                      (withPowerSaving && status.powerSaving ? 0x01 : 0));
+}
+
+// The head bytes, then each part. Reserved whole first: a reply initialised from its head and then
+// grown makes g++ 12 warn about the reallocation copy it cannot follow.
+Bytes Joined(std::initializer_list<std::uint8_t> head, const Bytes& first, const Bytes& second = {}) {
+    Bytes reply;
+    reply.reserve(head.size() + first.size() + second.size());
+    reply.insert(reply.end(), head.begin(), head.end());
+    reply.insert(reply.end(), first.begin(), first.end());
+    reply.insert(reply.end(), second.begin(), second.end());
+    return reply;
 }
 
 } // namespace
@@ -80,10 +93,7 @@ Bytes BuildLongStatusBody(const SimStatus& status, std::uint8_t echoedCommand, s
 }
 
 Bytes BuildExternalReply(std::uint8_t statusByte, const Bytes& body, const Bytes& tail) {
-    Bytes reply{0xEB, 0x90, statusByte};
-    reply.insert(reply.end(), body.begin(), body.end());
-    reply.insert(reply.end(), tail.begin(), tail.end());
-    return reply;
+    return Joined({0xEB, 0x90, statusByte}, body, tail);
 }
 
 Bytes BuildIdentifyEcho(const SimStatus& status) {
@@ -93,9 +103,7 @@ Bytes BuildIdentifyEcho(const SimStatus& status) {
 Bytes BuildBuiltInReply(std::uint8_t type, const Bytes& payload) {
     constexpr std::uint8_t kTimingResultType = 0x11;
     const std::size_t length = type == kTimingResultType ? payload.size() : payload.size() + 4;
-    Bytes reply{0x3D, 0xB7, static_cast<std::uint8_t>(length), type};
-    reply.insert(reply.end(), payload.begin(), payload.end());
-    return reply;
+    return Joined({0x3D, 0xB7, static_cast<std::uint8_t>(length), type}, payload);
 }
 
 Bytes BuildInfoBlock(std::uint8_t versionUnits, std::uint8_t versionHundredths, std::int16_t fullScale,

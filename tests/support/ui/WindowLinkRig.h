@@ -5,11 +5,14 @@
 #include "app/MainFrame.h"
 #include "platform/GpoDriver.h"
 #include "platform/PlatformHelpers.h"
+#include "platform/WallClock.h"
 #include "support/CountingSerialPort.h"
 #include "support/FakeClock.h"
+#include "support/HandheldModel.h"
 #include "support/ScopedAppSettings.h"
 #include "support/ScopedEnv.h"
 #include "support/TempDir.h"
+#include "support/TestLinkServices.h"
 #include "support/TimerLoop.h"
 
 #include <QMetaMethod>
@@ -46,7 +49,8 @@ struct WindowLinkRig {
           port("QUARLINT_PORT", logger.DevicePath()), settings(home.File("QuarlintSettings")) {
         auto counting = std::make_unique<CountingSerialPort>();
         serial = counting.get();
-        link = std::make_unique<CLoggerLink>(clock, gpo, std::move(counting));
+        link = std::make_unique<CLoggerLink>(TestLinkServices(clock, gpo, std::move(counting), settings.settings,
+                                                             DetectedModelFlags(), SystemWallClock()));
     }
     ~WindowLinkRig() { frame.StopLinkTimers(); }
 

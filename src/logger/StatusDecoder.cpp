@@ -1,15 +1,18 @@
 // The external logger's status bodies: the short one (39 bytes) of the older models and the long one
-// (45 bytes), decoded into the link's status fields, and the conversion tables that follow the
-// logger's model.
-#include "logger/LoggerLink.h"
+// (45 bytes); the built-in logger's info block; and the conversion tables that follow the logger's
+// model.
+#include "logger/StatusDecoder.h"
 
 #include "logger/BigEndian.h"
 #include "logger/ExternalFrames.h"
-#include "logger/SensorTables.h"
+#include "logger/HexDump.h"
+#include "logger/LinkNotices.h"
 #include "platform/DebugOutput.h"
+#include "platform/PlatformHelpers.h"
 #include "sensors/SensorTypeTable.h"
 
 #include <algorithm>
+#include <cstdlib>
 
 namespace {
 
@@ -76,9 +79,24 @@ void SetClock(CDateTimeValue& clock, std::span<const std::uint8_t> body, std::si
                 field(time));
 }
 
+// The info block and the two reference readings of the built-in logger's converter in it.
+constexpr std::size_t kInfoBytes = 13;
+constexpr int kFullScale = 4095;
+constexpr int kHalfScale = 2047;
+constexpr int kFullScaleTolerance = 128;
+constexpr int kHalfScaleTolerance = 80;
+
+int SignedWordAt(std::span<const std::uint8_t> bytes, std::size_t offset) {
+    return static_cast<std::int16_t>(BigEndian16(bytes, offset));
+}
+
 } // namespace
 
-void CLoggerLink::DecodeShortStatus(std::span<const std::uint8_t> body) {
+CStatusDecoder::CStatusDecoder(CLinkNotices& notices) : m_notices(notices) {
+    DateTimeSet(m_status.m_loggerClock, 0, 0, 0, 0, 0, 0);
+}
+
+void CStatusDecoder::DecodeShortStatus(std::span<const std::uint8_t> body) {
     if (body.size() < kShortStatusBodyBytes) {
         DebugPrintf("Short status of %zu bytes ignored\n", body.size());
         return;
@@ -88,11 +106,11 @@ void CLoggerLink::DecodeShortStatus(std::span<const std::uint8_t> body) {
     s.m_sequence = body[0];
     // Inputs 7 and 8 keep what a long status or an identification block gave them.
     if (StoreSensors(s, body[1], body.subspan(2, kShortInputs))) {
-        Host().OnSensorsIdentified();
+        m_notices.Host().OnSensorsIdentified();
     }
     if (s.m_rateCode != body[8]) {
         s.m_rateCode = body[8];
-        Host().OnLoggerRateChanged();
+        m_notices.Host().OnLoggerRateChanged();
     }
     s.m_samples = SampleCount(body, 9);
     s.m_echoedCommand = body[11];
@@ -116,13 +134,13 @@ void CLoggerLink::DecodeShortStatus(std::span<const std::uint8_t> body) {
                     kShortInputs);
 }
 
-void CLoggerLink::DecodeLongStatus(std::span<const std::uint8_t> body) {
+bool CStatusDecoder::DecodeLongStatus(std::span<const std::uint8_t> body) {
     if (body.size() < kLongStatusBodyBytes) {
         DebugPrintf("Long status of %zu bytes ignored\n", body.size());
-        return;
+        return false;
     }
     StatusInfo& s = m_status;
-    const int bodyKind = s.LastStatusType >> 4;
+    const int bodyKind = s.m_lastReplyType >> 4;
     s.m_timingFrames = bodyKind == 3 ? 1 : 0;
     s.m_sequence = body[0];
 
@@ -132,7 +150,7 @@ void CLoggerLink::DecodeLongStatus(std::span<const std::uint8_t> body) {
         const bool hadTemperature = InUse(s, kAveragedTemperatureSensor);
         if (StoreSensors(s, body[1], body.subspan(2, StatusInfo::kInputs))) {
             temperatureBefore = hadTemperature;
-            Host().OnSensorsIdentified();
+            m_notices.Host().OnSensorsIdentified();
             temperatureNow = InUse(s, kAveragedTemperatureSensor);
         }
     }
@@ -140,7 +158,7 @@ void CLoggerLink::DecodeLongStatus(std::span<const std::uint8_t> body) {
     const std::int16_t previousRate = s.m_rateCode;
     s.m_rateCode = body[10];
     if ((previousRate & 0xFF) != body[10]) {
-        Host().OnLoggerRateChanged();
+        m_notices.Host().OnLoggerRateChanged();
     }
     s.m_samples = SampleCount(body, 11);
 
@@ -190,18 +208,18 @@ void CLoggerLink::DecodeLongStatus(std::span<const std::uint8_t> body) {
     BuildChannelMap(body.subspan(18, 2 * StatusInfo::kInputs), s.m_inputSensors, StatusInfo::kInputs);
 
     if (temperatureNow && !temperatureBefore) {
-        m_averaging = kTemperatureAveraging;
-        QueueSetAveraging();
-        StartRequestQueue();
-    } else if (temperatureBefore && !temperatureNow && m_averaging == kTemperatureAveraging) {
-        m_averaging = 0;
-        QueueSetAveraging();
-        StartRequestQueue();
+        s.m_averaging = kTemperatureAveraging;
+        return true;
     }
+    if (temperatureBefore && !temperatureNow && s.m_averaging == kTemperatureAveraging) {
+        s.m_averaging = 0;
+        return true;
+    }
+    return false;
 }
 
-void CLoggerLink::BuildChannelMap(std::span<const std::uint8_t> words, std::span<const std::uint8_t> sensors,
-                                  int n) {
+void CStatusDecoder::BuildChannelMap(std::span<const std::uint8_t> words,
+                                     std::span<const std::uint8_t> sensors, int n) {
     StatusInfo& s = m_status;
     const int inputs = std::min({n, static_cast<int>(sensors.size()), static_cast<int>(words.size() / 2),
                                  static_cast<int>(StatusInfo::kInputs)});
@@ -219,8 +237,34 @@ void CLoggerLink::BuildChannelMap(std::span<const std::uint8_t> words, std::span
     s.m_channelCount = static_cast<std::int16_t>(k);
 }
 
-void CLoggerLink::BuildSensorTables() {
-    if (m_tables.Rebuild(m_status.m_loggerModel, m_status.m_rateCode, m_status.m_loggerVersion)) {
-        RefreshSensorTables();
+bool CStatusDecoder::RebuildTables() {
+    return m_tables.Rebuild(m_status.m_loggerModel, m_status.m_rateCode, m_status.m_loggerVersion);
+}
+
+bool CStatusDecoder::DecodeBuiltInInfo(std::span<const std::uint8_t> body) {
+    if (body.size() < kInfoBytes) {
+        DebugPrintf("Built-in logger info block of %zu bytes ignored\n", body.size());
+        return false;
     }
+    StatusInfo& s = m_status;
+    std::copy_n(body.begin(), kInfoBytes, s.m_builtInInfo.begin());
+    s.m_builtInVersion = body[3] + body[4] * 0.01;
+    const int fullScale = SignedWordAt(body, 9);
+    const int halfScale = SignedWordAt(body, 11);
+    // Equal readings give no correction at all; the previous gain and offset stay, and the warning
+    // below reports the readings (equal ones are always out of tolerance).
+    if (fullScale != halfScale) {
+        const double span = fullScale - halfScale;
+        s.m_builtInGain = 2048.0 / span;
+        s.m_builtInOffset = (fullScale * 2047.0 - halfScale * 4095.0) / span;
+    }
+    if (std::abs(kFullScale - fullScale) > kFullScaleTolerance ||
+        std::abs(kHalfScale - halfScale) > kHalfScaleTolerance) {
+        ShowWarning("Dorvent Calibration Error\n" + HexDump(body), "Quarlint");
+    }
+    s.m_loggerVersion = 12.0;
+    s.m_sequence = -1;
+    s.m_twelveBit = 1;
+    s.m_builtInDialect = 1;
+    return true;
 }
