@@ -17,7 +17,7 @@ std::size_t IndexOf(ViewTimer which) {
 
 CLinkTimers::CLinkTimers(CLoggerLink& link, ILinkHost& document, std::int32_t& searchStarted, QObject* parent)
     : QObject(parent) {
-    const LoggerKind kind = CurrentLoggerKind();
+    const LoggerKind kind = LoggerKindOf(link.GetModelFlags());
     const auto start = [this, kind](ViewTimer which, auto work) {
         auto* timer = new QTimer(this);
         // Precise timers: the search's 100 ms spacing and the 20 ms poll are the logger's pace.

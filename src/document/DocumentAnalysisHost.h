@@ -16,7 +16,7 @@ public:
     CDataSeries* CreateDataSet(DataSeriesParams params, std::int16_t quantity) override {
         return m_doc.CreateDataSet(std::move(params), quantity);
     }
-    [[nodiscard]] LoggerKind GetLoggerKind() const override { return CurrentLoggerKind(); }
+    [[nodiscard]] LoggerKind GetLoggerKind() const override { return m_doc.GetLoggerKind(); }
 
 private:
     CQuarlintDoc& m_doc;

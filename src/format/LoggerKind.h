@@ -13,7 +13,3 @@ enum class LoggerKind {
 [[nodiscard]] constexpr LoggerKind LoggerKindOf(const HandheldModelFlags& model) {
     return model.onHandheld ? LoggerKind::BuiltIn : LoggerKind::External;
 }
-
-// The kind that the program-wide model flags give (IsOnHandheld), read at every call. Only the
-// logger link still asks it, until it takes the flags from its owner.
-[[nodiscard]] LoggerKind CurrentLoggerKind();

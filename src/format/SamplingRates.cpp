@@ -124,10 +124,6 @@ std::int32_t GetContinuousSamplesValue(LoggerKind kind) {
     return kind == LoggerKind::BuiltIn ? 0 : 89;
 }
 
-std::int32_t GetContinuousSamplesValue() {
-    return GetContinuousSamplesValue(CurrentLoggerKind());
-}
-
 std::int32_t SampleCountByIndex(std::uint8_t index, LoggerKind kind) {
     if (index < kSampleCounts.size()) {
         return kSampleCounts[index];

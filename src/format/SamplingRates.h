@@ -46,9 +46,6 @@ struct RateDescriptor {
 // The samples value that means "record until stopped": 0 on the built-in logger, 89 on an external
 // logger.
 [[nodiscard]] std::int32_t GetContinuousSamplesValue(LoggerKind kind);
-// The same with the program-wide model flags (CurrentLoggerKind); only the logger link still asks
-// it, until it takes the flags from its owner.
-[[nodiscard]] std::int32_t GetContinuousSamplesValue();
 
 // The number of samples index 0 to 15 stands for (10 ... 104000); index 16 gives the continuous
 // value, any larger index 0.

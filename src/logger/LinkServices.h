@@ -3,7 +3,7 @@
 #include "logger/SerialPort.h"
 #include "platform/Clock.h"
 #include "platform/GpoDriver.h"
-#include "platform/PlatformHelpers.h"
+#include "platform/HandheldModelQuery.h"
 #include "platform/UsbBridgeService.h"
 #include "platform/WallClock.h"
 
@@ -19,7 +19,7 @@ struct LinkServices {
     IGpoDriver& gpo;     // the logger's power and output lines
     std::unique_ptr<CSerialPort> port;
     CAppSettings& settings;      // the preferences, the port name and the logger-found mark
-    HandheldModelFlags model;    // which logger the link serves (DetectHandheldModel gives them)
+    HandheldModelFlags model;    // which logger the link serves (QueryHandheldModelFlags gives them)
     const IWallClock& wallClock; // the local time that the set-up frame and a run's start carry
     IUsbBridgeService& bridge;   // given the line back at the end when it held it at the start
     std::string appFolder;       // the folder of the calibration and user-sensor files, with '/'

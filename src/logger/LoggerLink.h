@@ -11,6 +11,7 @@
 #include "logger/ResponseParser.h"
 #include "logger/RunState.h"
 #include "logger/StatusDecoder.h"
+#include "platform/HandheldModelQuery.h"
 #include "sensors/SensorCalibrationFile.h"
 #include "sensors/SensorTypeTable.h"
 #include "sensors/SensorsDefinitionFile.h"
@@ -180,6 +181,8 @@ public:
     [[nodiscard]] const StatusInfo& GetStatus() const { return m_decoder.Status(); }
     [[nodiscard]] const std::string& GetStatusText() const { return m_notices.StatusText(); }
     [[nodiscard]] std::uint8_t GetLoggerModel() const { return GetStatus().m_loggerModel; }
+    // The machine the link was built for: the dialect, the port speed and the rate table follow it.
+    [[nodiscard]] HandheldModelFlags GetModelFlags() const { return m_model; }
     [[nodiscard]] int GetChannelCount() const { return GetStatus().m_channelCount; }
     // The rate code in effect for the current data: 6 during a flagged fast run.
     [[nodiscard]] std::int16_t GetRateCode() const;

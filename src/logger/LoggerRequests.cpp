@@ -3,10 +3,10 @@
 #include "logger/LoggerRequests.h"
 
 #include "archive/TextEncoding.h"
+#include "format/LoggerKind.h"
 #include "logger/BuiltInFrames.h"
 #include "logger/ExternalFrames.h"
 #include "logger/LinkNotices.h"
-#include "format/LoggerKind.h"
 #include "logger/LoggerSearch.h"
 #include "logger/ResponseParser.h"
 #include "logger/RunState.h"

@@ -4,7 +4,7 @@
 #include "logger/RateRecord.h"
 #include "logger/RequestPlan.h"
 #include "logger/RequestQueue.h"
-#include "platform/PlatformHelpers.h"
+#include "platform/HandheldModelQuery.h"
 #include "platform/WallClock.h"
 #include "settings/ExperimentSetup.h"
 

@@ -3,7 +3,7 @@
 #include "logger/LoggerPower.h"
 #include "platform/Clock.h"
 #include "platform/GpoDriver.h"
-#include "platform/PlatformHelpers.h"
+#include "platform/HandheldModelQuery.h"
 
 #include <cstdint>
 

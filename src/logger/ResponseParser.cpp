@@ -2,15 +2,16 @@
 // echo table and what follows a status.
 #include "logger/ResponseParser.h"
 
+#include "format/LoggerKind.h"
 #include "format/SamplingRates.h"
 #include "logger/ExternalFrames.h"
 #include "logger/LinkGuard.h"
 #include "logger/LinkNotices.h"
-#include "format/LoggerKind.h"
 #include "logger/LoggerRequest.h"
 #include "logger/RequestQueue.h"
 #include "logger/RunState.h"
 #include "logger/StatusInfo.h"
+#include "platform/PlatformHelpers.h"
 
 #include <algorithm>
 

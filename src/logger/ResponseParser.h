@@ -3,7 +3,7 @@
 #include "logger/ParserEvents.h"
 #include "logger/ReceiveRing.h"
 #include "platform/Clock.h"
-#include "platform/PlatformHelpers.h"
+#include "platform/HandheldModelQuery.h"
 #include "platform/WallClock.h"
 
 #include <cstddef>

@@ -2,15 +2,10 @@
 
 #include "platform/AppPaths.h"
 #include "platform/DebugOutput.h"
-#include "platform/HandheldModelQuery.h"
 #include "platform/MemoryStatus.h"
 
 #include <algorithm>
 #include <cstdint>
-
-namespace {
-HandheldModelFlags g_modelFlags;
-} // namespace
 
 int ShowWarning(std::string text, std::string caption) {
     if (IPromptHandler* handler = GetPromptHandler()) {
@@ -126,16 +121,4 @@ std::uint32_t HlsToRgb(double hue, double lightness, double saturation) {
         blue = HlsChannel(m1, m2, hue - 0.3333333333333333);
     }
     return (ChannelByte(red) << 16) | (ChannelByte(green) << 8) | ChannelByte(blue);
-}
-
-void DetectHandheldModel() {
-    g_modelFlags = QueryHandheldModelFlags();
-}
-
-bool IsOnHandheld() {
-    return g_modelFlags.onHandheld;
-}
-
-bool IsHandheldModel3() {
-    return g_modelFlags.model3;
 }

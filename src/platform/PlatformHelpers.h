@@ -1,6 +1,5 @@
 #pragma once
 
-#include "platform/HandheldModelQuery.h"
 #include "platform/PromptHandler.h"
 
 #include <cstdint>
@@ -32,10 +31,3 @@ struct HlsColour {
 };
 [[nodiscard]] HlsColour RgbToHls(std::uint32_t colour);
 [[nodiscard]] std::uint32_t HlsToRgb(double hue, double lightness, double saturation);
-
-// The program-wide model flags that the logger link still reads, until it takes the flags from
-// its owner as the rest of the program does. They read on-handheld 1 and model-3 0 until
-// DetectHandheldModel sets them from the model query.
-void DetectHandheldModel();
-[[nodiscard]] bool IsOnHandheld();
-[[nodiscard]] bool IsHandheldModel3();

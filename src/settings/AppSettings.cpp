@@ -63,11 +63,6 @@ void ReadSetup(CArchiveReader& in, ExperimentSetup& s) {
     s.autoDetect = in.ReadI32();
 }
 
-CAppSettings*& InstalledSettings() {
-    static CAppSettings* installed = nullptr;
-    return installed;
-}
-
 } // namespace
 
 CAppSettings::CAppSettings() : CAppSettings(GetAppFolder() + kFileName) {}
@@ -242,18 +237,4 @@ Result<FileLoadOutcome> CAppSettings::LoadSettings() {
             SetDefaults();
             return FileLoadOutcome::Missing;
         });
-}
-
-CAppSettings& AppSettings() {
-    if (CAppSettings* installed = InstalledSettings()) {
-        return *installed;
-    }
-    static CAppSettings programSettings;
-    return programSettings;
-}
-
-CAppSettings* SetAppSettings(CAppSettings* settings) {
-    CAppSettings* previous = InstalledSettings();
-    InstalledSettings() = settings;
-    return previous;
 }

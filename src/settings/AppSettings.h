@@ -97,14 +97,3 @@ public:
     ExperimentSetup m_savedSetup{}; // the set-up last sent to the built-in logger
     std::string m_settingsPath;
 };
-
-// The settings object that the logger link still reads, until it is handed the settings as the rest
-// of the program is: main's own object, which main installs here, or else one of this function's
-// own, built on first use with the defaults and the file path in the application folder.
-[[nodiscard]] CAppSettings& AppSettings();
-
-// Makes AppSettings() hand out settings (not owned; it must outlive its use) in place of the
-// function's own object, or its own again for nullptr. Returns the object it replaces (nullptr for
-// its own). main installs its settings here; tests of the link install theirs (see
-// tests/support/ScopedAppSettings.h).
-CAppSettings* SetAppSettings(CAppSettings* settings);

@@ -2,6 +2,7 @@
 
 #include "data/SavedGraph.h"
 #include "format/Units.h"
+#include "platform/HandheldModelQuery.h"
 #include "platform/PlatformHelpers.h"
 #include "support/CaseName.h"
 #include "support/DocumentRig.h"

@@ -1,5 +1,6 @@
 #include "document/QuarlintDoc.h"
 
+#include "platform/HandheldModelQuery.h"
 #include "settings/AppSettings.h"
 #include "support/CaseName.h"
 #include "support/DocumentRig.h"

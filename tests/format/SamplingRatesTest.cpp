@@ -1,6 +1,6 @@
 #include "format/SamplingRates.h"
 
-#include "platform/PlatformHelpers.h"
+#include "platform/HandheldModelQuery.h"
 #include "support/ScopedEnv.h"
 #include "support/ScopedLocale.h"
 
@@ -264,27 +264,6 @@ TEST(LoggerKindOf, TheHandheldHasTheBuiltInLoggerAndTheDesktopAnExternalOne) {
     EXPECT_EQ(LoggerKindOf(kDesktopModelFlags), LoggerKind::External);
     EXPECT_EQ(LoggerKindOf(HandheldModelFlags{true, false}), LoggerKind::BuiltIn);
     EXPECT_EQ(LoggerKindOf(HandheldModelFlags{true, true}), LoggerKind::BuiltIn);
-}
-
-// The logger link's forms without a logger kind follow the program-wide model flags.
-class RatesFromModelFlags : public testing::Test {
-protected:
-    void TearDown() override { DetectHandheldModel(); }
-};
-
-TEST_F(RatesFromModelFlags, FollowTheDetectedHandheld) {
-    {
-        ScopedEnv model("QUARLINT_HANDHELD_MODEL", "7");
-        DetectHandheldModel();
-        EXPECT_EQ(CurrentLoggerKind(), LoggerKind::BuiltIn);
-        EXPECT_EQ(GetContinuousSamplesValue(), 0);
-    }
-    {
-        ScopedEnv model("QUARLINT_HANDHELD_MODEL", "15");
-        DetectHandheldModel();
-        EXPECT_EQ(CurrentLoggerKind(), LoggerKind::External);
-        EXPECT_EQ(GetContinuousSamplesValue(), 89);
-    }
 }
 
 } // namespace

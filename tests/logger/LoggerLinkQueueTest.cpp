@@ -324,7 +324,7 @@ protected:
 };
 
 TEST_F(HandheldLinkQueueTest, SendsTheBuiltInSetupAndMakesItsRateRecordCurrent) {
-    ASSERT_TRUE(IsOnHandheld());
+    ASSERT_TRUE(Link().GetModelFlags().onHandheld);
     ExperimentSetup a;
     a.inputCount = 8;
     a.sensorNumbers = {2, 2};

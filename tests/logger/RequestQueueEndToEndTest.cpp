@@ -122,7 +122,7 @@ private:
     RecordingGpo m_gpo{clock};
     FakeWallClock m_wall{kNow};
     CountingSerialPort* m_port = nullptr;
-    TimerLoop m_loop{clock};
+    TimerLoop m_loop{clock, LoggerKindOf(m_model.Flags())};
     std::size_t m_commandsBefore = 0;
 };
 

@@ -1,4 +1,5 @@
 #include "platform/PlatformHelpers.h"
+#include "platform/HandheldModelQuery.h"
 
 #include "support/FakePrompts.h"
 #include "support/ScopedEnv.h"
@@ -24,9 +25,6 @@ TEST_P(ModelFlagsTest, ModelAnswerSetsBothFlags) {
     const ModelCase& c = GetParam();
     ScopedEnv model("QUARLINT_HANDHELD_MODEL", c.variable);
     EXPECT_EQ(QueryHandheldModelFlags(), (HandheldModelFlags{c.onHandheld, c.model3}));
-    DetectHandheldModel();
-    EXPECT_EQ(IsOnHandheld(), c.onHandheld);
-    EXPECT_EQ(IsHandheldModel3(), c.model3);
 }
 
 INSTANTIATE_TEST_SUITE_P(Answers, ModelFlagsTest,

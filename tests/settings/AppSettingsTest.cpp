@@ -3,7 +3,6 @@
 
 #include "support/CaseName.h"
 #include "support/LayoutBytes.h"
-#include "support/ScopedAppSettings.h"
 #include "support/ScopedEnv.h"
 #include "support/TempDir.h"
 
@@ -426,20 +425,6 @@ TEST(AppSettingsDefaults, ResettingOneInputLeavesTheOthersAndTheXAxis) {
     settings.ResetInputDisplays(false, -1);
     settings.m_inputDisplays[5] = before.m_inputDisplays[5];
     EXPECT_TRUE(settings == before);
-}
-
-TEST(AppSettingsGlobal, HandsOutTheInstalledObjectAndThenTheProgramsOwnAgain) {
-    TempDir home;
-    ScopedEnv folder("QUARLINT_HOME", home.Path().string());
-    CAppSettings& own = AppSettings();
-    {
-        ScopedAppSettings scoped("/nowhere/QuarlintSettings");
-        EXPECT_EQ(&AppSettings(), &scoped.settings);
-        AppSettings().m_forceDirection = 1;
-        EXPECT_EQ(scoped.settings.m_forceDirection, 1);
-    }
-    EXPECT_EQ(&AppSettings(), &own);
-    EXPECT_EQ(own.m_settingsPath.substr(own.m_settingsPath.size() - 17), "/QuarlintSettings");
 }
 
 } // namespace

@@ -4,7 +4,7 @@
 #include "document/QuarlintDoc.h"
 #include "document/QuarlintViewBase.h"
 #include "files/ProjectFileSaver.h"
-#include "platform/PlatformHelpers.h"
+#include "platform/HandheldModelQuery.h"
 #include "platform/PowerNotifications.h"
 #include "platform/UsbBridgeService.h"
 #include "sensors/SensorDialogs.h"
@@ -126,9 +126,7 @@ struct DocumentRig {
         : home("QUARLINT_HOME", folder.Path().string()), settings(folder.File("QuarlintSettings")),
           gpo(clock) {}
 
-    // The model flags are detected here, as the program does before it builds its document.
     [[nodiscard]] DocumentServices Services() {
-        DetectHandheldModel();
         DocumentServices services;
         services.clock = &clock;
         services.settings = &settings;

@@ -1,35 +1,28 @@
 #pragma once
 
-#include "platform/PlatformHelpers.h"
+#include "platform/HandheldModelQuery.h"
 #include "support/ScopedEnv.h"
 
 #include <optional>
 #include <string>
 
-// The model flags detected from the environment, as the program does at its start.
+// The model flags that the machine's model query gives, as the program asks them at its start.
 inline HandheldModelFlags DetectedModelFlags() {
-    DetectHandheldModel();
-    return {.onHandheld = IsOnHandheld(), .model3 = IsHandheldModel3()};
+    return QueryHandheldModelFlags();
 }
 
-// Sets QUARLINT_HANDHELD_MODEL (unset for std::nullopt: the desktop with an external logger) and
-// detects the model flags with it for the object's life; the variable and the flags are restored
-// afterwards.
+// Sets QUARLINT_HANDHELD_MODEL (unset for std::nullopt: the desktop with an external logger) for the
+// object's life and asks the model query with it; the variable is restored afterwards.
 class ScopedHandheldModel {
 public:
     explicit ScopedHandheldModel(std::optional<std::string> model)
-        : m_variable(std::in_place, "QUARLINT_HANDHELD_MODEL", std::move(model)),
-          m_flags(DetectedModelFlags()) {}
-    ~ScopedHandheldModel() {
-        m_variable.reset();
-        DetectHandheldModel();
-    }
+        : m_variable("QUARLINT_HANDHELD_MODEL", std::move(model)), m_flags(QueryHandheldModelFlags()) {}
     ScopedHandheldModel(const ScopedHandheldModel&) = delete;
     ScopedHandheldModel& operator=(const ScopedHandheldModel&) = delete;
 
     [[nodiscard]] HandheldModelFlags Flags() const { return m_flags; }
 
 private:
-    std::optional<ScopedEnv> m_variable;
+    ScopedEnv m_variable;
     HandheldModelFlags m_flags;
 };

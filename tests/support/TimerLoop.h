@@ -12,15 +12,17 @@
 // of their due times (timers due at the same moment in the order they were added), with no sleeps.
 class TimerLoop {
 public:
-    explicit TimerLoop(FakeClock& clock) : m_clock(clock) {}
+    // kind: the logger whose timer periods Add(ViewTimer) uses.
+    explicit TimerLoop(FakeClock& clock, LoggerKind kind = LoggerKind::External)
+        : m_clock(clock), m_kind(kind) {}
 
     // A timer whose first tick comes one period from now.
     void Add(std::uint64_t periodMs, std::function<void()> tick) {
         m_timers.push_back({periodMs, m_clock.NowMs() + periodMs, std::move(tick)});
     }
-    // One of the main view's timers, at its period for this machine's logger.
+    // One of the main view's timers, at its period for the loop's logger.
     void Add(ViewTimer timer, std::function<void()> tick) {
-        Add(static_cast<std::uint64_t>(ViewTimerPeriodMs(timer, CurrentLoggerKind())), std::move(tick));
+        Add(static_cast<std::uint64_t>(ViewTimerPeriodMs(timer, m_kind)), std::move(tick));
     }
 
     // Moves the clock on by ms, running every tick that falls due up to and including its end.
@@ -50,5 +52,6 @@ private:
         std::function<void()> tick;
     };
     FakeClock& m_clock;
+    LoggerKind m_kind;
     std::vector<Timer> m_timers;
 };

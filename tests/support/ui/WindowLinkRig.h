@@ -4,12 +4,11 @@
 #include "app/LinkTimers.h"
 #include "app/MainFrame.h"
 #include "platform/GpoDriver.h"
-#include "platform/PlatformHelpers.h"
 #include "platform/WallClock.h"
+#include "settings/AppSettings.h"
 #include "support/CountingSerialPort.h"
 #include "support/FakeClock.h"
 #include "support/HandheldModel.h"
-#include "support/ScopedAppSettings.h"
 #include "support/ScopedEnv.h"
 #include "support/TempDir.h"
 #include "support/TestLinkServices.h"
@@ -49,8 +48,8 @@ struct WindowLinkRig {
           port("QUARLINT_PORT", logger.DevicePath()), settings(home.File("QuarlintSettings")) {
         auto counting = std::make_unique<CountingSerialPort>();
         serial = counting.get();
-        link = std::make_unique<CLoggerLink>(TestLinkServices(clock, gpo, std::move(counting), settings.settings,
-                                                             DetectedModelFlags(), SystemWallClock()));
+        link = std::make_unique<CLoggerLink>(TestLinkServices(clock, gpo, std::move(counting), settings,
+                                                              DetectedModelFlags(), SystemWallClock()));
     }
     ~WindowLinkRig() { frame.StopLinkTimers(); }
 
@@ -79,21 +78,17 @@ struct WindowLinkRig {
         return std::nullopt;
     }
 
-    // Goes last, after the model variable is back: the model flags follow the environment again.
-    struct ModelRedetection {
-        ~ModelRedetection() { DetectHandheldModel(); }
-    } redetection;
     CSimulatedLogger logger;
     ScopedEnv model;
     ScopedEnv port;
     TempDir home;
-    ScopedAppSettings settings;
+    CAppSettings settings;
     FakeClock clock{0};
     TimerLoop loop{clock};
     CGpoStandIn gpo;
     CountingSerialPort* serial = nullptr;
     std::unique_ptr<CLoggerLink> link;
-    CMainFrame frame{settings.settings};
+    CMainFrame frame{settings};
     PaneHost host{frame};
     std::int32_t searchStarted = 0;
 };
