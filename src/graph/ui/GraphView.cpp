@@ -146,7 +146,11 @@ void CGraphView::OnDraw(QPainter& dc, bool printing) {
     }
 
     dc.save();
-    if (m_redrawReason == RedrawReason::CursorsOnly && m_pictureComplete == 0)
+    // The overlays and strips are composed on the picture in buffer A; before there is one, the
+    // whole graph is drawn instead.
+    const bool composed = m_redrawReason != RedrawReason::Full && m_redrawReason != RedrawReason::ModeChange &&
+                          m_redrawReason != RedrawReason::Incremental && m_redrawReason != RedrawReason::Prediction;
+    if (composed && (m_pictureComplete == 0 || !m_bufferA.HasBitmap()))
         m_redrawReason = RedrawReason::Full;
     const bool running = Host().IsRunning();
     const QColor background = ColourFromValue(kBackground);

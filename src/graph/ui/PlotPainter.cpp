@@ -3,6 +3,7 @@
 #include "platform/ui/UiHelpers.h"
 
 #include <QPainter>
+#include <QLine>
 #include <QPoint>
 
 #include <algorithm>
@@ -13,13 +14,16 @@ void PaintPlotPath(QPainter& painter, const PlotPath& path, std::uint32_t colour
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing, false);
     if (path.line.size() >= 2) {
-        painter.setPen(QPen(plotColour, 1, Qt::SolidLine, Qt::FlatCap, Qt::MiterJoin));
+        // Each segment is drawn on its own with both its end pixels, so that the pixels of a joined
+        // path are the union of its segments' pixels whatever way they are joined: a pixel column
+        // cut to its extremes then lights exactly what its every segment lit.
+        painter.setPen(QPen(plotColour, 1, Qt::SolidLine, Qt::SquareCap, Qt::MiterJoin));
         painter.setBrush(Qt::NoBrush);
-        std::vector<QPoint> points;
-        points.reserve(path.line.size());
-        for (const PixelPoint& p : path.line)
-            points.emplace_back(p.x, p.y);
-        painter.drawPolyline(points.data(), static_cast<int>(points.size()));
+        std::vector<QLine> segments;
+        segments.reserve(path.line.size() - 1);
+        for (std::size_t i = 1; i < path.line.size(); ++i)
+            segments.emplace_back(path.line[i - 1].x, path.line[i - 1].y, path.line[i].x, path.line[i].y);
+        painter.drawLines(segments.data(), static_cast<int>(segments.size()));
     }
     if (!path.markers.empty()) {
         painter.setPen(QPen(plotColour, 1));
