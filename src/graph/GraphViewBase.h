@@ -175,6 +175,9 @@ public:
 
     // Window -------------------------------------------------------------------------------------
     [[nodiscard]] virtual bool IsVisible() const = 0;
+    // Shows the busy icon in the middle of the plot area at once, over whatever is drawn there:
+    // the logger waits for its trigger. Nothing without a window.
+    virtual void DrawBusyIcon() {}
 
     [[nodiscard]] IGraphHost& Host() const { return *m_pHost; }
 

@@ -12,8 +12,6 @@
 
 namespace {
 
-constexpr std::uint32_t kExponentBits = 0x7F800000u;
-
 // Joins the points of a plot, cutting each stretch of points in one pixel column to its first,
 // lowest, highest and last point, and each stretch left or right of the plot area to its first and
 // last point. The segments within a column are vertical and cover the column from its lowest to its
@@ -343,36 +341,44 @@ private:
 
 } // namespace
 
-ValueScan ScanValues(std::span<const float> values) {
-    constexpr float kInf = std::numeric_limits<float>::infinity();
-    // Eight independent lanes keep the scan in vector registers.
-    float lo[8] = {kInf, kInf, kInf, kInf, kInf, kInf, kInf, kInf};
-    float hi[8] = {-kInf, -kInf, -kInf, -kInf, -kInf, -kInf, -kInf, -kInf};
-    std::uint32_t bad[8] = {};
-    const float* p = values.data();
-    const float* end = p + values.size();
-    for (; end - p >= 8; p += 8) {
-        for (int j = 0; j < 8; ++j) {
-            const float v = p[j];
-            bad[j] |= static_cast<std::uint32_t>((std::bit_cast<std::uint32_t>(v) & kExponentBits) == kExponentBits);
-            lo[j] = v < lo[j] ? v : lo[j];
-            hi[j] = v > hi[j] ? v : hi[j];
-        }
+namespace {
+
+// Floats ordered as integers: the bits of a negative float with its magnitude bits flipped. Integer
+// minima and maxima vectorize where float ones (with their NaN rules) do not; the key is its own
+// inverse.
+std::int32_t OrderKey(std::int32_t bits) {
+    return bits ^ ((bits >> 31) & 0x7FFFFFFF);
+}
+
+} // namespace
+
+// The scan runs over every value of a redraw; where the processor has AVX2 a copy built for it
+// takes eight values a step instead of four.
+#if defined(__x86_64__) && defined(__has_attribute)
+#if __has_attribute(target_clones)
+#define QUARLINT_WIDE_VECTORS __attribute__((target_clones("avx2", "default")))
+#endif
+#endif
+#ifndef QUARLINT_WIDE_VECTORS
+#define QUARLINT_WIDE_VECTORS
+#endif
+
+QUARLINT_WIDE_VECTORS ValueScan ScanValues(std::span<const float> values) {
+    constexpr std::int32_t kExponentBits = 0x7F800000;
+    std::int32_t lo = std::numeric_limits<std::int32_t>::max();
+    std::int32_t hi = std::numeric_limits<std::int32_t>::min();
+    std::int32_t notFinite = 0; // an exponent of all ones: an infinity or NaN
+    for (const float v : values) {
+        const auto bits = std::bit_cast<std::int32_t>(v);
+        const std::int32_t key = OrderKey(bits);
+        notFinite |= static_cast<std::int32_t>((bits & kExponentBits) == kExponentBits);
+        lo = key < lo ? key : lo;
+        hi = key > hi ? key : hi;
     }
-    for (; p != end; ++p) {
-        const float v = *p;
-        bad[0] |= static_cast<std::uint32_t>((std::bit_cast<std::uint32_t>(v) & kExponentBits) == kExponentBits);
-        lo[0] = v < lo[0] ? v : lo[0];
-        hi[0] = v > hi[0] ? v : hi[0];
-    }
-    ValueScan scan{lo[0], hi[0], bad[0] == 0};
-    for (int j = 1; j < 8; ++j) {
-        scan.min = lo[j] < scan.min ? lo[j] : scan.min;
-        scan.max = hi[j] > scan.max ? hi[j] : scan.max;
-        scan.clean = scan.clean && bad[j] == 0;
-    }
-    scan.clean = scan.clean && scan.min > MissingValue;
-    return scan;
+    if (values.empty())
+        return {std::numeric_limits<float>::infinity(), -std::numeric_limits<float>::infinity(), true};
+    const ValueScan scan{std::bit_cast<float>(OrderKey(lo)), std::bit_cast<float>(OrderKey(hi)), notFinite == 0};
+    return {scan.min, scan.max, scan.clean && scan.min > MissingValue};
 }
 
 PlotPath PlanPlotPath(const PlotGeometry& geometry, const PlotValues& values, const PlotStyle& style,

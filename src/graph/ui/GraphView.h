@@ -44,7 +44,7 @@ public:
     // A data series as a black line (the manual curve fit); leaves m_lastDrawnSample alone.
     void DrawDataSetCurve(QPainter& dc, CDataSet& set, std::int32_t first, std::int32_t last);
     // The busy icon, centred in the plot area, straight into the window.
-    void DrawBusyIcon();
+    void DrawBusyIcon() override;
     void DrawYAxisStrip(QPainter& dc);
     // The Y axis of plot plotIndex (-1: the empty graph's) into the strip left of the plot area;
     // with measureOnly nothing is drawn and the width its labels need comes back.

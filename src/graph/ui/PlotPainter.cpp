@@ -16,14 +16,29 @@ void PaintPlotPath(QPainter& painter, const PlotPath& path, std::uint32_t colour
     if (path.line.size() >= 2) {
         // Each segment is drawn on its own with both its end pixels, so that the pixels of a joined
         // path are the union of its segments' pixels whatever way they are joined: a pixel column
-        // cut to its extremes then lights exactly what its every segment lit.
+        // cut to its extremes then lights exactly what its every segment lit. Vertical segments
+        // are filled as 1-pixel columns, which costs far less on a 24-bit picture than a line.
         painter.setPen(QPen(plotColour, 1, Qt::SolidLine, Qt::SquareCap, Qt::MiterJoin));
         painter.setBrush(Qt::NoBrush);
-        std::vector<QLine> segments;
-        segments.reserve(path.line.size() - 1);
-        for (std::size_t i = 1; i < path.line.size(); ++i)
-            segments.emplace_back(path.line[i - 1].x, path.line[i - 1].y, path.line[i].x, path.line[i].y);
-        painter.drawLines(segments.data(), static_cast<int>(segments.size()));
+        std::vector<QLine> slanted;
+        // Joined vertical segments in one column light one run of pixels, filled at once.
+        std::size_t i = 1;
+        while (i < path.line.size()) {
+            const PixelPoint& a = path.line[i - 1];
+            if (path.line[i].x != a.x) {
+                slanted.emplace_back(a.x, a.y, path.line[i].x, path.line[i].y);
+                ++i;
+                continue;
+            }
+            std::int32_t low = a.y;
+            std::int32_t high = a.y;
+            for (; i < path.line.size() && path.line[i].x == a.x; ++i) {
+                low = std::min(low, path.line[i].y);
+                high = std::max(high, path.line[i].y);
+            }
+            painter.fillRect(QRect(a.x, low, 1, high - low + 1), plotColour);
+        }
+        painter.drawLines(slanted.data(), static_cast<int>(slanted.size()));
     }
     if (!path.markers.empty()) {
         painter.setPen(QPen(plotColour, 1));

@@ -241,8 +241,9 @@ TEST_F(GraphViewTest, NewSamplesOfARunReachTheWindowWithoutARedraw) {
         const QImage& image = Paint();
         const int x = X(static_cast<float>(i));
         const int y = Y(2.0f + static_cast<float>(i % 7));
-        if (i > 0)
+        if (i > 0) {
             EXPECT_TRUE(PlotInColumn(image, x, y - 1, y + 1)) << "sample " << i;
+        }
     }
     EXPECT_GT(incremental, 40) << "most samples are drawn alone";
     EXPECT_FLOAT_EQ(view->m_xMax, 7.0f * 11.0f) << "the X axis grew as the run went past 80 %";
@@ -338,8 +339,9 @@ TEST_F(GraphViewTest, ATitledGraphOfTwoPlotsShowsBothPlotsAndItsTitle) {
     EXPECT_GT(green, 300);
     EXPECT_GT(dark, 0) << "the title above the plot area";
     EXPECT_GT(view->m_plotRect.top, 16) << "the title's line is kept free";
-    if (const char* path = std::getenv("QUARLINT_GRAPH_SCREENSHOT"))
+    if (const char* path = std::getenv("QUARLINT_GRAPH_SCREENSHOT")) {
         EXPECT_TRUE(view->grab().save(QString::fromLocal8Bit(path)));
+    }
 }
 
 } // namespace
