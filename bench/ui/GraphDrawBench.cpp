@@ -31,10 +31,12 @@ struct Recording {
 Recording MakeRecording(int n, std::uint32_t seed) {
     std::mt19937 random(seed);
     std::normal_distribution<float> noise(0.0f, 0.3f);
-    Recording r{std::vector<float>(static_cast<std::size_t>(n)), std::vector<float>(static_cast<std::size_t>(n))};
+    Recording r{std::vector<float>(static_cast<std::size_t>(n)),
+                std::vector<float>(static_cast<std::size_t>(n))};
     for (int i = 0; i < n; ++i) {
         r.x[static_cast<std::size_t>(i)] = static_cast<float>(i);
-        r.y[static_cast<std::size_t>(i)] = 5.0f + 3.0f * std::sin(static_cast<float>(i) * 2e-5f) + noise(random);
+        r.y[static_cast<std::size_t>(i)] =
+            5.0f + 3.0f * std::sin(static_cast<float>(i) * 2e-5f) + noise(random);
     }
     return r;
 }
@@ -69,7 +71,8 @@ void Redraw(benchmark::State& state, bool reduce) {
         image.fill(Qt::white);
         QPainter painter(&image);
         for (const Recording& r : plots) {
-            const PlotPath path = PlanPlotPath(Geometry(static_cast<float>(kPoints)), Values(r), PlotStyle{}, 0, -1, reduce);
+            const PlotPath path =
+                PlanPlotPath(Geometry(static_cast<float>(kPoints)), Values(r), PlotStyle{}, 0, -1, reduce);
             PaintPlotPath(painter, path, kColour, 0);
         }
         painter.end();

@@ -37,7 +37,6 @@
 // log10 in single precision.
 [[nodiscard]] float Log10f(float v);
 
-
 // The decades of a logarithmic Y axis, as exponents of 10: from the decade at or below the smallest
 // positive value (times factor; missing and non-finite values are skipped) to the decade above the
 // larger of the largest value and upper. Without a positive value: 0..1, the decade from 1 to 10.

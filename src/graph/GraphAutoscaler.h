@@ -15,7 +15,8 @@ public:
 
     // Plot `plot`'s Y range over its series' values first .. end - 1 (end 0: all); see
     // CGraphViewBase::AutoScalePlot.
-    void FitPlot(std::int16_t plot, std::int32_t first, std::int32_t end, std::int32_t alone, std::int32_t force);
+    void FitPlot(std::int16_t plot, std::int32_t first, std::int32_t end, std::int32_t alone,
+                 std::int32_t force);
     // The X range; live while a run records or playback runs.
     void FitX(std::int32_t live);
     // The Autoscale command: every shown plot, forced, then X (whose autoscale comes on unless live).

@@ -108,7 +108,8 @@ CGraphAxes::LinearScale CGraphAxes::LinearYScale(std::int16_t plotIndex) const {
         s.logarithmic = true;
         return s;
     }
-    s.maxTicks = MaxTickCount(static_cast<float>(g.m_plotRect.top), static_cast<float>(g.m_plotRect.bottom), 5, 0.0f);
+    s.maxTicks =
+        MaxTickCount(static_cast<float>(g.m_plotRect.top), static_cast<float>(g.m_plotRect.bottom), 5, 0.0f);
     const float step = DecadeStep(s.hi - s.lo);
     if (UsableStep(step))
         s.ticks = ThinnedTicks(s.lo, s.hi, step, s.maxTicks);
@@ -172,7 +173,8 @@ std::int32_t CGraphAxes::MeasureYAxis(std::int16_t plotIndex) const {
     if (s.logarithmic)
         return MeasureLogYAxis(s.entry, *s.set);
     const auto width = [&](float v) {
-        return m_metrics.TextWidth(FormatNumber(WidestLabelValue(s.factor * v), s.decimals, false, s.exponent));
+        return m_metrics.TextWidth(
+            FormatNumber(WidestLabelValue(s.factor * v), s.decimals, false, s.exponent));
     };
     return std::max(width(s.ticks.first), width(s.ticks.last)) + 5;
 }
@@ -236,7 +238,9 @@ AxisPlan CGraphAxes::PlanLogYAxis(const CPlotLine& entry, const CDataSet& set) c
 
 std::int32_t CGraphAxes::MeasureLogYAxis(const CPlotLine& entry, const CDataSet& set) const {
     const LogScale s = LogYScale(m_graph, entry, set);
-    return std::max(m_metrics.TextWidth(LogLabel(s, s.range.lo)), m_metrics.TextWidth(LogLabel(s, s.range.hi))) + 5;
+    return std::max(m_metrics.TextWidth(LogLabel(s, s.range.lo)),
+                    m_metrics.TextWidth(LogLabel(s, s.range.hi))) +
+           5;
 }
 
 std::int16_t CGraphAxes::MeasureYLabelStrip() const {
@@ -299,9 +303,11 @@ AxisPlan CGraphAxes::PlanXAxis() const {
         if (g.m_xAxisMode == XAxisMode::DataSeries) {
             labelPx = m_metrics.TextWidth(FixedWidthTwoDecimals(xMax)) + 10;
         } else {
-            const RateDescriptor rd = GetRateDescriptor(base->m_rateCode, base->m_inputCount, host.GetLoggerKind());
+            const RateDescriptor rd =
+                GetRateDescriptor(base->m_rateCode, base->m_inputCount, host.GetLoggerKind());
             const auto whole = static_cast<float>(TruncateToInt32(xMax));
-            labelPx = m_metrics.TextWidth(g.FormatXValue(base->m_startTime, rd, whole, 0, 1, whole, whole)) + 25;
+            labelPx =
+                m_metrics.TextWidth(g.FormatXValue(base->m_startTime, rd, whole, 0, 1, whole, whole)) + 25;
         }
         if (const CDataSet* xSet = g.GetXDataSet(); xSet != nullptr)
             xFactor = UnitFactor(xSet->m_unitPrefix, xSet->m_displayPrefix);

@@ -36,7 +36,8 @@ struct AxisPlan {
 // count their ticks, so that no range (zero width, huge values, a tiny step) can keep them going.
 class CGraphAxes {
 public:
-    CGraphAxes(const CGraphViewBase& graph, const ITextMetrics& metrics) : m_graph(graph), m_metrics(metrics) {}
+    CGraphAxes(const CGraphViewBase& graph, const ITextMetrics& metrics)
+        : m_graph(graph), m_metrics(metrics) {}
 
     // The Y axis of plot plotIndex, or of the empty graph for a negative index (the time base's
     // range 0..11 in black). Not shown for an index without a series.

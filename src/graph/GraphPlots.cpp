@@ -37,9 +37,9 @@ PlotGeometry PlotGeometryFor(const CGraphViewBase& graph, const CPlotLine& entry
     g.xMax = graph.m_xMax;
     g.logY = IsLogarithmic(entry.m_info);
     if (g.logY && entry.m_pOwner != nullptr) {
-        const DecadeRange decades = LogDecadeRange(entry.m_pOwner->YValues(),
-                                                   UnitFactor(kPrefixNone, entry.m_pOwner->m_unitPrefix),
-                                                   entry.m_info.m_yMax);
+        const DecadeRange decades =
+            LogDecadeRange(entry.m_pOwner->YValues(), UnitFactor(kPrefixNone, entry.m_pOwner->m_unitPrefix),
+                           entry.m_info.m_yMax);
         g.yMin = decades.lo;
         g.yMax = decades.hi;
     } else {

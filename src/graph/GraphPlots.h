@@ -22,8 +22,9 @@ class CPlotLine;
 // Plot entry `entry`'s samples first .. last - 1 (see PlanPlotPath) with the entry's line and
 // marker settings; while a run records or playback runs, points beyond the ranges ask for an
 // autoscale.
-[[nodiscard]] PlotPath PlanPlot(const CGraphViewBase& graph, const CPlotLine& entry, const PlotGeometry& geometry,
-                                std::int32_t first, std::int32_t last, bool reduce);
+[[nodiscard]] PlotPath PlanPlot(const CGraphViewBase& graph, const CPlotLine& entry,
+                                const PlotGeometry& geometry, std::int32_t first, std::int32_t last,
+                                bool reduce);
 
 // A data series drawn as a joined line with its own line settings and no markers (the manual
 // curve fit); nothing on the timing axis.

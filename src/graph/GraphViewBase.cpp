@@ -354,10 +354,11 @@ std::string CGraphViewBase::GetTimeUnitSuffix(std::int16_t timeUnit) {
 }
 
 std::string CGraphViewBase::FormatXValue(const CDateTimeValue& start, const RateDescriptor& rd, float value,
-                                         std::int32_t suppress, std::int16_t mode, float from, float to) const {
+                                         std::int32_t suppress, std::int16_t mode, float from,
+                                         float to) const {
     const IGraphHost& host = Host();
-    const XValueFormat format{host.GetXLineTimeUnit(), host.GetXLineDecimals(), host.GetXLineExponentForm(), m_xMin,
-                              m_xMax};
+    const XValueFormat format{host.GetXLineTimeUnit(), host.GetXLineDecimals(), host.GetXLineExponentForm(),
+                              m_xMin, m_xMax};
     return FormatXValueText(format, start, rd, value, suppress, mode, from, to);
 }
 
@@ -460,8 +461,8 @@ std::int32_t CGraphViewBase::ValueToPixelY(float v, float min, float max) const 
 
 // Autoscale ------------------------------------------------------------------------------------
 
-void CGraphViewBase::AutoScalePlot(std::int16_t plot, std::int32_t first, std::int32_t end, std::int32_t alone,
-                                   std::int32_t force) {
+void CGraphViewBase::AutoScalePlot(std::int16_t plot, std::int32_t first, std::int32_t end,
+                                   std::int32_t alone, std::int32_t force) {
     m_autoscaler->FitPlot(plot, first, end, alone, force);
 }
 

@@ -114,7 +114,8 @@ public:
     // The text of an X value (mode 1: the time of sample `from`) or of the time between samples
     // `from` and `to` (mode 2), as the document's X axis shows time; see XValueText.h.
     [[nodiscard]] std::string FormatXValue(const CDateTimeValue& start, const RateDescriptor& rd, float value,
-                                           std::int32_t suppress, std::int16_t mode, float from, float to) const;
+                                           std::int32_t suppress, std::int16_t mode, float from,
+                                           float to) const;
     [[nodiscard]] static float RangeWidth(float a, float b);
     // Pixels kept free right of the plot area.
     [[nodiscard]] static std::int16_t GetRightMargin() { return 5; }

@@ -23,4 +23,5 @@ struct PlotLayoutInputs {
 // The rectangle a printed graph is drawn into: as wide as the printable area less 20 pixels on each
 // side, from its top, with the window's height-to-width ratio (computed in single precision).
 // A window without width gives the printable area's top edge alone.
-[[nodiscard]] PlotRect PrintDrawRect(std::int32_t clientWidth, std::int32_t clientHeight, const PlotRect& printRect);
+[[nodiscard]] PlotRect PrintDrawRect(std::int32_t clientWidth, std::int32_t clientHeight,
+                                     const PlotRect& printRect);

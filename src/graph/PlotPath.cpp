@@ -101,7 +101,8 @@ public:
             m_out.push_back(p);
             return;
         }
-        if (p.x < m_rect.left - 3 || p.x > m_rect.right + 2 || p.y < m_rect.top - 3 || p.y > m_rect.bottom + 3)
+        if (p.x < m_rect.left - 3 || p.x > m_rect.right + 2 || p.y < m_rect.top - 3 ||
+            p.y > m_rect.bottom + 3)
             return;
         if (p.x != m_column) {
             for (const std::size_t row : m_touched)
@@ -198,7 +199,8 @@ public:
                 std::partition_point(begin, stop, [&](float x) { return FiniteX(x) && key(x) <= column; }) -
                 xs.begin());
             if (!AddColumn(xs.subspan(static_cast<std::size_t>(i), static_cast<std::size_t>(j - i)),
-                           ys.subspan(static_cast<std::size_t>(i), static_cast<std::size_t>(j - i)), column, key))
+                           ys.subspan(static_cast<std::size_t>(i), static_cast<std::size_t>(j - i)), column,
+                           key))
                 AddSamples(i, j);
             i = j;
         }
@@ -209,7 +211,8 @@ public:
 private:
     // A stretch of samples in one column; false when a value in it needs the sample-by-sample path.
     template <class Key>
-    bool AddColumn(std::span<const float> xs, std::span<const float> ys, std::int32_t column, const Key& key) {
+    bool AddColumn(std::span<const float> xs, std::span<const float> ys, std::int32_t column,
+                   const Key& key) {
         const ValueScan sx = ScanValues(xs);
         if (!sx.clean || key(sx.min) != column || key(sx.max) != column)
             return false;
@@ -306,7 +309,8 @@ private:
         if (m_s.mode == XAxisMode::DataSeries) {
             const auto axisCount = static_cast<std::int64_t>(m_v.xAxis.size());
             const float x0 = m_v.x.empty() ? MissingValue : m_v.x.front();
-            const std::int64_t j = k < axisCount ? static_cast<std::int64_t>(k) + TruncateToInt32(x0) : axisCount - 1;
+            const std::int64_t j =
+                k < axisCount ? static_cast<std::int64_t>(k) + TruncateToInt32(x0) : axisCount - 1;
             if (j < 0 || j >= axisCount)
                 return std::nullopt;
             const float stored = m_v.xAxis[static_cast<std::size_t>(j)];
@@ -325,8 +329,12 @@ private:
         return x;
     }
 
-    [[nodiscard]] std::int32_t XPixel(float x) const { return ValueToPixelX(m_g.rect, x, m_g.xMin, m_g.xMax); }
-    [[nodiscard]] std::int32_t YPixel(float y) const { return ValueToPixelY(m_g.rect, y, m_g.yMin, m_g.yMax); }
+    [[nodiscard]] std::int32_t XPixel(float x) const {
+        return ValueToPixelX(m_g.rect, x, m_g.xMin, m_g.xMax);
+    }
+    [[nodiscard]] std::int32_t YPixel(float y) const {
+        return ValueToPixelY(m_g.rect, y, m_g.yMin, m_g.yMax);
+    }
 
     const PlotGeometry& m_g;
     const PlotValues& m_v;
@@ -377,7 +385,8 @@ QUARLINT_WIDE_VECTORS ValueScan ScanValues(std::span<const float> values) {
     }
     if (values.empty())
         return {std::numeric_limits<float>::infinity(), -std::numeric_limits<float>::infinity(), true};
-    const ValueScan scan{std::bit_cast<float>(OrderKey(lo)), std::bit_cast<float>(OrderKey(hi)), notFinite == 0};
+    const ValueScan scan{std::bit_cast<float>(OrderKey(lo)), std::bit_cast<float>(OrderKey(hi)),
+                         notFinite == 0};
     return {scan.min, scan.max, scan.clean && scan.min > MissingValue};
 }
 
@@ -395,9 +404,9 @@ PlotPath PlanPlotPath(const PlotGeometry& geometry, const PlotValues& values, co
                          geometry.xMax > geometry.xMin && geometry.rect.right > geometry.rect.left;
     if (columns) {
         // Samples past the Y array are missing; past the X array there is no sample.
-        const std::int32_t end = std::min<std::int64_t>(
-            {static_cast<std::int64_t>(last), static_cast<std::int64_t>(values.x.size()),
-             static_cast<std::int64_t>(values.y.size())});
+        const std::int32_t end = std::min<std::int64_t>({static_cast<std::int64_t>(last),
+                                                         static_cast<std::int64_t>(values.x.size()),
+                                                         static_cast<std::int64_t>(values.y.size())});
         if (first < end)
             planner.AddColumns(first, end);
     } else {

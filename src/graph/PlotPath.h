@@ -67,8 +67,9 @@ struct PlotPath {
 // first and last of each stretch: the same pixels as every segment, in time that grows with the
 // pixel columns. On the time axis with sorted X values a column is found by binary search and its
 // values are scanned for their extremes only.
-[[nodiscard]] PlotPath PlanPlotPath(const PlotGeometry& geometry, const PlotValues& values, const PlotStyle& style,
-                                    std::int32_t first, std::int32_t last, bool reduce);
+[[nodiscard]] PlotPath PlanPlotPath(const PlotGeometry& geometry, const PlotValues& values,
+                                    const PlotStyle& style, std::int32_t first, std::int32_t last,
+                                    bool reduce);
 
 // The minimum and maximum of values, and whether every value is finite and above MissingValue (so
 // that none of them is to be skipped). The scan the reduced drawing makes of a pixel column;

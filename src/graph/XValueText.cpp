@@ -69,8 +69,9 @@ CDateTimeValue SampleTime(const CDateTimeValue& start, const RateDescriptor& rd,
     return moved;
 }
 
-std::string FormatXValueText(const XValueFormat& format, const CDateTimeValue& start, const RateDescriptor& rd,
-                             float value, std::int32_t suppress, std::int16_t mode, float from, float to) {
+std::string FormatXValueText(const XValueFormat& format, const CDateTimeValue& start,
+                             const RateDescriptor& rd, float value, std::int32_t suppress, std::int16_t mode,
+                             float from, float to) {
     if (suppress != 0 || (mode != 1 && mode != 2))
         return {};
     const auto unit = static_cast<AxisTimeUnit>(format.timeUnit);

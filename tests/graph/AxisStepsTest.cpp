@@ -108,18 +108,19 @@ TEST_P(LogDecadeRangeTest, CoversThePositiveValuesWithWholeDecades) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, LogDecadeRangeTest,
-    testing::Values(DecadeCase{"values from 5 to 500", {5.0f, 50.0f, 500.0f}, 1.0f, 0.0f, 0.0f, 3.0f},
-                    DecadeCase{"an exact power of ten gets a decade above it", {100.0f}, 1.0f, 0.0f, 2.0f, 3.0f},
-                    DecadeCase{"values below 1 are covered too", {0.02f, 0.5f}, 1.0f, 0.0f, -2.0f, 0.0f},
-                    DecadeCase{"the plot's Y maximum raises the top", {3.0f, 4.0f}, 1.0f, 2000.0f, 0.0f, 4.0f},
-                    DecadeCase{"values are scaled first", {5.0f}, 1000.0f, 0.0f, 3.0f, 4.0f},
-                    DecadeCase{"zero, negative and missing values are left out",
-                               {0.0f, -4.0f, MissingValue, 20.0f, kNaN},
-                               1.0f,
-                               0.0f,
-                               1.0f,
-                               2.0f},
-                    DecadeCase{"no positive value gives one decade", {0.0f, -1.0f}, 1.0f, 50.0f, 0.0f, 1.0f},
-                    DecadeCase{"no value at all", {}, 1.0f, 0.0f, 0.0f, 1.0f}));
+    testing::Values(
+        DecadeCase{"values from 5 to 500", {5.0f, 50.0f, 500.0f}, 1.0f, 0.0f, 0.0f, 3.0f},
+        DecadeCase{"an exact power of ten gets a decade above it", {100.0f}, 1.0f, 0.0f, 2.0f, 3.0f},
+        DecadeCase{"values below 1 are covered too", {0.02f, 0.5f}, 1.0f, 0.0f, -2.0f, 0.0f},
+        DecadeCase{"the plot's Y maximum raises the top", {3.0f, 4.0f}, 1.0f, 2000.0f, 0.0f, 4.0f},
+        DecadeCase{"values are scaled first", {5.0f}, 1000.0f, 0.0f, 3.0f, 4.0f},
+        DecadeCase{"zero, negative and missing values are left out",
+                   {0.0f, -4.0f, MissingValue, 20.0f, kNaN},
+                   1.0f,
+                   0.0f,
+                   1.0f,
+                   2.0f},
+        DecadeCase{"no positive value gives one decade", {0.0f, -1.0f}, 1.0f, 50.0f, 0.0f, 1.0f},
+        DecadeCase{"no value at all", {}, 1.0f, 0.0f, 0.0f, 1.0f}));
 
 } // namespace

@@ -72,23 +72,22 @@ TEST_P(AutoScalePlotTest, FitsTwiceTheDataSpanAndAtLeastATenthOfTheNominalRange)
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, AutoScalePlotTest,
-    testing::Values(YFitCase{"margins of half the span", {2, 3, 4}, 0, 20, 0, 1, 5},
-                    YFitCase{"a tenth of the nominal range at least", {2, 3, 4}, 0, 100, 0, -4, 10},
-                    YFitCase{"a positive constant", {5, 5}, 0, 5, 0, 4, 6},
-                    YFitCase{"a negative constant keeps its ends in order", {-5, -5}, 0, 5, 0, -6, -4},
-                    YFitCase{"only zeros", {0, 0, 0}, 0, 40, 0, -2, 2},
-                    YFitCase{"no values", {}, 0, 40, 0, -2, 2},
-                    YFitCase{"a nominal range of zero width sets no span", {0, 0}, 0, 0, 0, -2, 2},
-                    YFitCase{"the free range of data without a sensor sets no span", {2, 3, 4}, kFreeMin,
-                             kFreeMax, 0, 1, 5},
-                    YFitCase{"missing values are skipped", {2, MissingValue, 4}, 0, 20, 0, 1, 5},
-                    YFitCase{"only missing values count as zero", {MissingValue, MissingValue}, 0, 40, 0, -2, 2},
-                    YFitCase{"from sample 1 the first value stays out", {10, 2, 3, 4}, 0, 20, 1, 1, 5},
-                    YFitCase{"from sample 0 it counts", {10, 2, 3, 4}, 0, 20, 0, -2, 14},
-                    YFitCase{"the floor lifts the minimum", {-3, 8}, 0, 20, 0, 0, 13.5f, 0.0f},
-                    YFitCase{"a floor above the data is not applied", {-10, -5}, 0, 20, 0, -12.5f, -2.5f, 0.0f},
-                    YFitCase{"values are fitted as shown, in their unit prefix", {2, 4}, 0, 0, 0, 1000, 5000, -1.0f,
-                             2}),
+    testing::Values(
+        YFitCase{"margins of half the span", {2, 3, 4}, 0, 20, 0, 1, 5},
+        YFitCase{"a tenth of the nominal range at least", {2, 3, 4}, 0, 100, 0, -4, 10},
+        YFitCase{"a positive constant", {5, 5}, 0, 5, 0, 4, 6},
+        YFitCase{"a negative constant keeps its ends in order", {-5, -5}, 0, 5, 0, -6, -4},
+        YFitCase{"only zeros", {0, 0, 0}, 0, 40, 0, -2, 2}, YFitCase{"no values", {}, 0, 40, 0, -2, 2},
+        YFitCase{"a nominal range of zero width sets no span", {0, 0}, 0, 0, 0, -2, 2},
+        YFitCase{
+            "the free range of data without a sensor sets no span", {2, 3, 4}, kFreeMin, kFreeMax, 0, 1, 5},
+        YFitCase{"missing values are skipped", {2, MissingValue, 4}, 0, 20, 0, 1, 5},
+        YFitCase{"only missing values count as zero", {MissingValue, MissingValue}, 0, 40, 0, -2, 2},
+        YFitCase{"from sample 1 the first value stays out", {10, 2, 3, 4}, 0, 20, 1, 1, 5},
+        YFitCase{"from sample 0 it counts", {10, 2, 3, 4}, 0, 20, 0, -2, 14},
+        YFitCase{"the floor lifts the minimum", {-3, 8}, 0, 20, 0, 0, 13.5f, 0.0f},
+        YFitCase{"a floor above the data is not applied", {-10, -5}, 0, 20, 0, -12.5f, -2.5f, 0.0f},
+        YFitCase{"values are fitted as shown, in their unit prefix", {2, 4}, 0, 0, 0, 1000, 5000, -1.0f, 2}),
     CaseName());
 
 TEST_F(AutoscaleTest, APlotWithoutAutoscaleIsFittedOnlyWhenForced) {
@@ -227,7 +226,8 @@ INSTANTIATE_TEST_SUITE_P(
     Cases, AutoScaleXTest,
     testing::Values(
         XFitCase{"normal: first to last X", Samples(50, 10), kTime, 0, false, -1, 0, 10, 59, 1},
-        XFitCase{"normal: one sample gives the start window", Samples(1, 4), kTime, 0, false, -1, 0, 0, 10, 1},
+        XFitCase{"normal: one sample gives the start window", Samples(1, 4), kTime, 0, false, -1, 0, 0, 10,
+                 1},
         XFitCase{"normal: equal X values are widened", {4, 4}, kTime, 0, false, -1, 0, 3.6f, 4.4f, 1},
         XFitCase{"normal: X values all 0 give -1..1", {0, 0}, kTime, 0, false, -1, 0, -1, 1, 1},
         XFitCase{"normal: timing data gets one more X unit", Samples(5), kTiming, 0, false, -1, 0, 0, 5, 1},
@@ -235,10 +235,13 @@ INSTANTIATE_TEST_SUITE_P(
         XFitCase{"live: seven times the last X", Samples(121), kTime, 1, false, -1, 0, 0, 840, 0},
         XFitCase{"live: later seven times again", Samples(901), kTime, 1, false, -1, 0, 0, 6300, 0},
         XFitCase{"live: one sample", Samples(1), kTime, 1, false, -1, 0, 0, 77, 0},
-        XFitCase{"live: a short recording switches autoscale on", Samples(4), kTime, 1, false, -1, 0, 0, 21, 1},
+        XFitCase{"live: a short recording switches autoscale on", Samples(4), kTime, 1, false, -1, 0, 0, 21,
+                 1},
         XFitCase{"live: at X 0 the window stays", {0, 0}, kTime, 1, false, -1, 0, 0, 10, 1},
-        XFitCase{"live: zoomed beyond the last X nothing grows", Samples(121), kTime, 1, false, -1, 500, 500, 505, 0},
-        XFitCase{"live playback: seven times the playback limit", Samples(2000), kTime, 1, true, 300, 0, 0, 2100, 0},
+        XFitCase{"live: zoomed beyond the last X nothing grows", Samples(121), kTime, 1, false, -1, 500, 500,
+                 505, 0},
+        XFitCase{"live playback: seven times the playback limit", Samples(2000), kTime, 1, true, 300, 0, 0,
+                 2100, 0},
         XFitCase{"live playback: at least the window", Samples(2000), kTime, 1, true, 3, 0, 0, 70, 0}),
     CaseName());
 

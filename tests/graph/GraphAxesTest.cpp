@@ -96,15 +96,27 @@ INSTANTIATE_TEST_SUITE_P(
         // Eleven steps of 1 are too many for 150 pixels: steps of 2; 10 lies on the top edge.
         YAxisCase{"zero to ten", 0, 10, 2, {"0", "2", "4", "6", "8"}},
         YAxisCase{"reversed ends are put in order", 10, 0, 2, {"0", "2", "4", "6", "8"}},
-        YAxisCase{"a small range gets the decimals of its step", 0, 0.5f, 0,
+        YAxisCase{"a small range gets the decimals of its step",
+                  0,
+                  0.5f,
+                  0,
                   {"0", "0.08", "0.16", "0.24", "0.32", "0.4", "0.48"}},
-        YAxisCase{"a negative range keeps its labels up to the top", -10, -2, 0,
+        YAxisCase{"a negative range keeps its labels up to the top",
+                  -10,
+                  -2,
+                  0,
                   {"-10", "-9", "-8", "-7", "-6", "-5", "-4", "-3"}},
         YAxisCase{"across zero", -5, 5, 1, {"-4", "-2", "0", "2", "4"}},
-        YAxisCase{"a tiny range", 0, 0.0005f, 2,
+        YAxisCase{"a tiny range",
+                  0,
+                  0.0005f,
+                  2,
                   {"0", "0.00008", "0.00016", "0.00024", "0.00032", "0.0004", "0.00048"}},
         // Numbers beyond the 32-bit range keep their decimals.
-        YAxisCase{"a huge range", 0, 1e9f, 2,
+        YAxisCase{"a huge range",
+                  0,
+                  1e9f,
+                  2,
                   {"0", "200000000.00", "400000000.00", "600000000.00", "800000000.00"}},
         YAxisCase{"a short plot area thins to fewer labels", 0, 10, 2, {"0", "4", "8"}, 60},
         YAxisCase{"a plot area too short for one tick still ends", -5, 5, 2, {}, 10}),
@@ -181,7 +193,8 @@ TEST_F(AxesTest, ALogarithmicAxisWithManyDecadesStepsOverSome) {
     s.m_lineWord5 = 1;
     graph.SetPlot(CPlotLine(&s), 0);
     const AxisPlan plan = Axes().PlanYAxis(0);
-    EXPECT_EQ(Labels(plan), (std::vector<std::string>{"0.001", "0.1", "10", "1000", "100000", "10000000.000"}));
+    EXPECT_EQ(Labels(plan),
+              (std::vector<std::string>{"0.001", "0.1", "10", "1000", "100000", "10000000.000"}));
 }
 
 // --- Y label strip -----------------------------------------------------------------------------------
@@ -210,7 +223,8 @@ TEST_F(AxesTest, TheEmptyXAxisCountsZeroToElevenAndTakesThatRange) {
     const AxisPlan plan = Axes().PlanXAxis();
     ASSERT_TRUE(plan.xRange.has_value());
     EXPECT_EQ(*plan.xRange, std::make_pair(0.0f, 11.0f));
-    EXPECT_EQ(Labels(plan), (std::vector<std::string>{"0", "1", "2", "3", "4", "5", "6", "7", "8", "9", "10"}));
+    EXPECT_EQ(Labels(plan),
+              (std::vector<std::string>{"0", "1", "2", "3", "4", "5", "6", "7", "8", "9", "10"}));
     EXPECT_EQ(plan.major.front().pixel, 40);
     EXPECT_EQ(plan.title, "") << "no title without plots";
 }
@@ -256,7 +270,12 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(
         XAxisCase{"seconds", 4, 3, 0, 100, {"0", "20", "40", "60", "80"}},
         XAxisCase{"milliseconds", 4, 2, 0, 100, {"0", "20000", "40000", "60000", "80000"}},
-        XAxisCase{"seconds of a millisecond rate", 7, 3, 0, 1000, {"0", "1", "2", "3", "4", "5", "6", "7", "8", "9"}},
+        XAxisCase{"seconds of a millisecond rate",
+                  7,
+                  3,
+                  0,
+                  1000,
+                  {"0", "1", "2", "3", "4", "5", "6", "7", "8", "9"}},
         XAxisCase{"minutes clock", 4, 4, 0, 600, {"00:00", "01:40", "03:20", "05:00", "06:40", "08:20"}},
         XAxisCase{"hours clock", 2, 5, 0, 120, {"00:00:00", "00:40:00", "01:20:00"}},
         XAxisCase{"date", 1, 6, 0, 48, {"17/06/02 10:00:00", "18/06/02 06:00:00", "19/06/02 02:00:00"}},
@@ -283,8 +302,8 @@ TEST_F(AxesTest, ADataSeriesAsXAxisLabelsItsValues) {
     graph.m_xMin = -1.0f;
     graph.m_xMax = 1.0f;
     const AxisPlan plan = Axes().PlanXAxis();
-    EXPECT_EQ(Labels(plan),
-              (std::vector<std::string>{"-1", "-0.8", "-0.6", "-0.4", "-0.2", "0", "0.2", "0.4", "0.6", "0.8"}));
+    EXPECT_EQ(Labels(plan), (std::vector<std::string>{"-1", "-0.8", "-0.6", "-0.4", "-0.2", "0", "0.2", "0.4",
+                                                      "0.6", "0.8"}));
     EXPECT_EQ(plan.title, "Distance (m)");
 }
 

@@ -35,18 +35,24 @@ PlotLayoutInputs With(void (*change)(PlotLayoutInputs&)) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, LayOutPlotAreaTest,
-    testing::Values(
-        LayoutCase{"empty graph: three lines below, strip left, margin right", With([](PlotLayoutInputs&) {}),
-                   {30, 0, 395, 237}},
-        LayoutCase{"plots start 5 pixels lower", With([](PlotLayoutInputs& i) { i.hasPlots = true; }),
-                   {30, 5, 395, 237}},
-        LayoutCase{"a title takes a line", With([](PlotLayoutInputs& i) { i.hasTitle = true; }), {30, 21, 395, 237}},
-        LayoutCase{"printing adds the legend line", With([](PlotLayoutInputs& i) { i.printing = true; }),
-                   {30, 26, 395, 237}},
-        LayoutCase{"a data series as X axis keeps its end labels inside",
-                   With([](PlotLayoutInputs& i) { i.dataSeriesX = true; }), {34, 0, 391, 237}},
-        LayoutCase{"the manual-fit panel shortens the area",
-                   With([](PlotLayoutInputs& i) { i.fitPanelHeight = 90; }), {30, 0, 395, 147}}));
+    testing::Values(LayoutCase{"empty graph: three lines below, strip left, margin right",
+                               With([](PlotLayoutInputs&) {}),
+                               {30, 0, 395, 237}},
+                    LayoutCase{"plots start 5 pixels lower",
+                               With([](PlotLayoutInputs& i) { i.hasPlots = true; }),
+                               {30, 5, 395, 237}},
+                    LayoutCase{"a title takes a line",
+                               With([](PlotLayoutInputs& i) { i.hasTitle = true; }),
+                               {30, 21, 395, 237}},
+                    LayoutCase{"printing adds the legend line",
+                               With([](PlotLayoutInputs& i) { i.printing = true; }),
+                               {30, 26, 395, 237}},
+                    LayoutCase{"a data series as X axis keeps its end labels inside",
+                               With([](PlotLayoutInputs& i) { i.dataSeriesX = true; }),
+                               {34, 0, 391, 237}},
+                    LayoutCase{"the manual-fit panel shortens the area",
+                               With([](PlotLayoutInputs& i) { i.fitPanelHeight = 90; }),
+                               {30, 0, 395, 147}}));
 
 TEST(PrintDrawRect, APrintedGraphIsThePageWidthLessMarginsAtTheWindowsProportions) {
     // A 240 x 320 window on a page 1000 pixels wide: 960 wide and 1280 high.

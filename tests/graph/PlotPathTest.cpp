@@ -179,25 +179,33 @@ constexpr XAxisMode kBars = XAxisMode::Timing;
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, PlotPendingTest,
-    testing::Values(PendingCase{"three samples ask for Y", kTime, false, {1, 2, 3}, {5, 5, 5}, true, false},
-                    PendingCase{"four samples in range do not", kTime, false, {1, 2, 3, 4}, {5, 5, 5, 5}, false, false},
-                    PendingCase{"idle, points out of range ask nothing", kTime, false, {1, 2, 3, 9}, {5, 5, 5, 50},
-                                false, false},
-                    PendingCase{"live, a point above the range", kTime, true, {1, 2, 3, 4}, {5, 5, 5, 11}, true,
-                                false},
-                    PendingCase{"live, a point below the range", kTime, true, {1, 2, 3, 4}, {5, 5, -1, 5}, true,
-                                false},
-                    PendingCase{"live, a point at 81 % of the width", kTime, true, {1, 2, 3, 8.1f}, {5, 5, 5, 5},
-                                false, true},
-                    PendingCase{"live, a point at 79 %", kTime, true, {1, 2, 3, 7.9f}, {5, 5, 5, 5}, false, false},
-                    PendingCase{"live, a point left of the area", kTime, true, {-1, 2, 3, 4}, {5, 5, 5, 5}, false,
-                                true},
-                    PendingCase{"bars: out of range asks even when idle", kBars, false, {0, 1, 2, 3}, {5, 5, 5, 12},
-                                true, false},
-                    PendingCase{"live bars: a right edge past 90 % asks", kBars, true, {0, 1, 2, 3, 4, 5, 6, 7, 8, 9},
-                                {5, 5, 5, 5, 5, 5, 5, 5, 5, 5}, false, true},
-                    PendingCase{"live bars: a right edge at 90 % does not", kBars, true, {0, 1, 2, 3, 4, 5, 6, 7, 8},
-                                {5, 5, 5, 5, 5, 5, 5, 5, 5}, false, false}),
+    testing::Values(
+        PendingCase{"three samples ask for Y", kTime, false, {1, 2, 3}, {5, 5, 5}, true, false},
+        PendingCase{"four samples in range do not", kTime, false, {1, 2, 3, 4}, {5, 5, 5, 5}, false, false},
+        PendingCase{
+            "idle, points out of range ask nothing", kTime, false, {1, 2, 3, 9}, {5, 5, 5, 50}, false, false},
+        PendingCase{"live, a point above the range", kTime, true, {1, 2, 3, 4}, {5, 5, 5, 11}, true, false},
+        PendingCase{"live, a point below the range", kTime, true, {1, 2, 3, 4}, {5, 5, -1, 5}, true, false},
+        PendingCase{
+            "live, a point at 81 % of the width", kTime, true, {1, 2, 3, 8.1f}, {5, 5, 5, 5}, false, true},
+        PendingCase{"live, a point at 79 %", kTime, true, {1, 2, 3, 7.9f}, {5, 5, 5, 5}, false, false},
+        PendingCase{"live, a point left of the area", kTime, true, {-1, 2, 3, 4}, {5, 5, 5, 5}, false, true},
+        PendingCase{
+            "bars: out of range asks even when idle", kBars, false, {0, 1, 2, 3}, {5, 5, 5, 12}, true, false},
+        PendingCase{"live bars: a right edge past 90 % asks",
+                    kBars,
+                    true,
+                    {0, 1, 2, 3, 4, 5, 6, 7, 8, 9},
+                    {5, 5, 5, 5, 5, 5, 5, 5, 5, 5},
+                    false,
+                    true},
+        PendingCase{"live bars: a right edge at 90 % does not",
+                    kBars,
+                    true,
+                    {0, 1, 2, 3, 4, 5, 6, 7, 8},
+                    {5, 5, 5, 5, 5, 5, 5, 5, 5},
+                    false,
+                    false}),
     CaseName());
 
 // --- Cutting dense plots to their pixel columns ---------------------------------------------------
@@ -234,7 +242,8 @@ TEST(PlotPath, ADensePlotIsCutToFourPointsAPixelColumnWithTheSameExtremes) {
     // Inside the area every column keeps its lowest and highest point; outside only the ends count.
     auto inside = [&](const Points& line) {
         auto extents = ColumnExtents(line);
-        std::erase_if(extents, [&](const auto& e) { return e.first < g.rect.left || e.first >= g.rect.right; });
+        std::erase_if(extents,
+                      [&](const auto& e) { return e.first < g.rect.left || e.first >= g.rect.right; });
         return extents;
     };
     EXPECT_EQ(inside(cut.line), inside(all.line));

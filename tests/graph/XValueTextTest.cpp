@@ -46,7 +46,8 @@ class FormatXValueTest : public testing::TestWithParam<XTextCase> {};
 TEST_P(FormatXValueTest, ShowsTheTimeOfASampleInTheAxisUnit) {
     const XTextCase& c = GetParam();
     const XValueFormat format{c.axisUnit, c.decimals, 0, 0.0f, 1000.0f};
-    EXPECT_EQ(FormatXValueText(format, TenOClock(), c.rate, c.from, c.suppress, c.mode, c.from, c.to), c.text);
+    EXPECT_EQ(FormatXValueText(format, TenOClock(), c.rate, c.from, c.suppress, c.mode, c.from, c.to),
+              c.text);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -57,15 +58,19 @@ INSTANTIATE_TEST_SUITE_P(
         XTextCase{"minutes clock counts every minute", kMinutesClock, kEverySecond, 1, 3725, 3725, "62:05"},
         XTextCase{"minutes clock difference", kMinutesClock, kEverySecond, 2, 0, 3725, "02:05"},
         XTextCase{"hours clock counts past a day", kHoursClock, kEverySecond, 1, 90000, 90000, "25:00:00"},
-        XTextCase{"hours clock difference drops the days", kHoursClock, kEverySecond, 2, 0, 90000, "01:00:00"},
+        XTextCase{"hours clock difference drops the days", kHoursClock, kEverySecond, 2, 0, 90000,
+                  "01:00:00"},
         XTextCase{"a minute rate moves the minutes", kDate, kEveryMinute, 1, 90, 90, "17/06/02 11:30:00"},
         XTextCase{"an hour rate moves the hours into the next day", kDate, kEveryHour, 1, 15, 15,
                   "18/06/02 01:00:00"},
         XTextCase{"a date difference is a clock", kDate, kEveryMinute, 2, 30, 120, "01:30:00"},
-        XTextCase{"a millisecond rate moves whole seconds", kMinutesClock, kHundredPerSecond, 1, 250, 250, "00:02"},
+        XTextCase{"a millisecond rate moves whole seconds", kMinutesClock, kHundredPerSecond, 1, 250, 250,
+                  "00:02"},
         XTextCase{"seconds of a millisecond rate", kSeconds, kHundredPerSecond, 1, 250, 250, "2.5"},
-        XTextCase{"milliseconds of a millisecond rate", kMilliseconds, kHundredPerSecond, 1, 250, 250, "2500"},
-        XTextCase{"seconds keep at most the axis decimals", kSeconds, kHundredPerSecond, 1, 1234, 1234, "12.3", 1},
+        XTextCase{"milliseconds of a millisecond rate", kMilliseconds, kHundredPerSecond, 1, 250, 250,
+                  "2500"},
+        XTextCase{"seconds keep at most the axis decimals", kSeconds, kHundredPerSecond, 1, 1234, 1234,
+                  "12.3", 1},
         XTextCase{"a seconds difference", kSeconds, kHundredPerSecond, 2, 100, 350, "2.5"},
         XTextCase{"a minute rate in seconds", kSeconds, kEveryMinute, 1, 3, 3, "180"},
         XTextCase{"manual samples count", kSeconds, kManual, 1, 42, 42, "42"},

@@ -1,7 +1,7 @@
 #include "graph/ui/GraphView.h"
 
-#include "data/DataSet.h"
 #include "data/DataSeries.h"
+#include "data/DataSet.h"
 #include "graph/GraphPlots.h"
 #include "graph/PlotLayout.h"
 #include "graph/ui/PlotPainter.h"
@@ -148,8 +148,9 @@ void CGraphView::OnDraw(QPainter& dc, bool printing) {
     dc.save();
     // The overlays and strips are composed on the picture in buffer A; before there is one, the
     // whole graph is drawn instead.
-    const bool composed = m_redrawReason != RedrawReason::Full && m_redrawReason != RedrawReason::ModeChange &&
-                          m_redrawReason != RedrawReason::Incremental && m_redrawReason != RedrawReason::Prediction;
+    const bool composed =
+        m_redrawReason != RedrawReason::Full && m_redrawReason != RedrawReason::ModeChange &&
+        m_redrawReason != RedrawReason::Incremental && m_redrawReason != RedrawReason::Prediction;
     if (composed && (m_pictureComplete == 0 || !m_bufferA.HasBitmap()))
         m_redrawReason = RedrawReason::Full;
     const bool running = Host().IsRunning();
@@ -203,9 +204,9 @@ void CGraphView::OnDraw(QPainter& dc, bool printing) {
             DrawAnnotations(*b, 0);
             b->setPen(QPen(Qt::black, 1, Qt::DotLine));
             b->setBrush(Qt::NoBrush);
-            const QRect band = QRect(QPoint(m_bandRect.left, m_bandRect.top),
-                                     QPoint(m_bandRect.right, m_bandRect.bottom))
-                                   .normalized();
+            const QRect band =
+                QRect(QPoint(m_bandRect.left, m_bandRect.top), QPoint(m_bandRect.right, m_bandRect.bottom))
+                    .normalized();
             b->drawRect(band.adjusted(0, 0, -1, -1));
             m_bufferB.Draw(dc, 0, 0);
         }
@@ -284,7 +285,8 @@ void CGraphView::DrawGraph(QPainter& dc, bool printing) {
     if (printing && m_pSelectedSet != nullptr) {
         m_plotRect = r;
         ComputePlotRect(metrics, true);
-        const QString legend = QString::fromStdString(m_pSelectedSet->m_name + "(" + m_pSelectedSet->m_unit + ")");
+        const QString legend =
+            QString::fromStdString(m_pSelectedSet->m_name + "(" + m_pSelectedSet->m_unit + ")");
         const auto previous = SetDrawColor(&dc, FindPlot(m_pSelectedSet).m_info.m_colour);
         dc.drawText(QRect(QPoint(m_plotRect.left, m_plotRect.top - lineHeight - 10),
                           QPoint(m_plotRect.right - 1, m_plotRect.top - 6)),
@@ -317,7 +319,8 @@ void CGraphView::DrawWholeGraph(QPainter& dc, const PlotRect& drawRect, bool pri
     if (m_annotationLayerShown != 0)
         DrawAnnotations(dc, 0);
     DrawPredictionCurves(dc);
-    FrameRect(dc, {m_plotRect.left, m_plotRect.top, m_plotRect.right + 1, m_plotRect.bottom + 2}, kAxisColour);
+    FrameRect(dc, {m_plotRect.left, m_plotRect.top, m_plotRect.right + 1, m_plotRect.bottom + 2},
+              kAxisColour);
 }
 
 void CGraphView::DrawPlots(QPainter& dc, std::int32_t first, std::int32_t last) {
@@ -432,7 +435,8 @@ void CGraphView::DrawBusyIcon() {
 }
 
 void CGraphView::DrawYAxisStrip(QPainter& dc) {
-    const PlotRect strip{m_plotRect.left - GetYLabelStripWidth(), m_plotRect.top, m_plotRect.left, m_plotRect.bottom};
+    const PlotRect strip{m_plotRect.left - GetYLabelStripWidth(), m_plotRect.top, m_plotRect.left,
+                         m_plotRect.bottom};
     const bool plotAxis = GetPlotCount() > 0 && Host().GetCurrentRun() != nullptr;
     const std::int32_t selected = std::clamp<std::int32_t>(m_selectedPlot, -1, 32767);
     DrawYAxes(dc, strip, 1, plotAxis ? static_cast<std::int16_t>(selected) : std::int16_t{-1}, 0);
@@ -458,7 +462,8 @@ void CGraphView::PaintYAxis(QPainter& dc, const AxisPlan& plan, const PlotRect& 
         if (tick.pixel >= strip.top) {
             DrawAxisLine(dc, strip.right - 1, tick.pixel, strip.right - 5, tick.pixel);
             const QString text = QString::fromStdString(tick.text);
-            DrawTextAt(dc, text, strip.right - GetTextWidth(dc, text) - 6, tick.pixel - lineHeight / 2, lineHeight);
+            DrawTextAt(dc, text, strip.right - GetTextWidth(dc, text) - 6, tick.pixel - lineHeight / 2,
+                       lineHeight);
         }
         SetDrawColor(&dc, kMajorGridColour);
         DrawAxisLine(dc, p.left, tick.pixel, p.right, tick.pixel);
@@ -485,7 +490,8 @@ void CGraphView::DrawXAxis(QPainter& dc) {
         DrawAxisLine(dc, tick.pixel, p.bottom + 2, tick.pixel, p.bottom + 6);
         const QString text = QString::fromStdString(tick.text);
         const int w = GetTextWidth(dc, text);
-        dc.drawText(QRect(tick.pixel - w / 2, p.bottom + 5, w, lineHeight + 2), Qt::AlignLeft | Qt::AlignTop, text);
+        dc.drawText(QRect(tick.pixel - w / 2, p.bottom + 5, w, lineHeight + 2), Qt::AlignLeft | Qt::AlignTop,
+                    text);
         SetDrawColor(&dc, kMajorGridColour);
         DrawAxisLine(dc, tick.pixel, p.top, tick.pixel, p.bottom);
     }
@@ -498,8 +504,8 @@ void CGraphView::DrawXAxis(QPainter& dc) {
     if (!plan.title.empty()) {
         SetDrawColor(&dc, plan.colour);
         const QString title = QString::fromStdString(plan.title);
-        DrawTextAt(dc, title, p.left + (p.right - p.left - GetTextWidth(dc, title)) / 2, p.bottom + lineHeight + 6,
-                   lineHeight);
+        DrawTextAt(dc, title, p.left + (p.right - p.left - GetTextWidth(dc, title)) / 2,
+                   p.bottom + lineHeight + 6, lineHeight);
     }
 }
 
@@ -512,7 +518,7 @@ void CGraphView::DrawFitText(QPainter& dc) {
     dc.fillRect(QRect(r.left, top, r.right - r.left, r.bottom - top), ColourFromValue(kBackground));
     SetDrawColor(&dc, kAxisColour);
     const QString text = QString::fromStdString(m_fitText);
-    DrawTextAt(dc, text, m_plotRect.left + (m_plotRect.right - m_plotRect.left - GetTextWidth(dc, text)) / 2, top,
-               lineHeight);
+    DrawTextAt(dc, text, m_plotRect.left + (m_plotRect.right - m_plotRect.left - GetTextWidth(dc, text)) / 2,
+               top, lineHeight);
     dc.restore();
 }

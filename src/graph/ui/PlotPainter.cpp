@@ -2,8 +2,8 @@
 
 #include "platform/ui/UiHelpers.h"
 
-#include <QPainter>
 #include <QLine>
+#include <QPainter>
 #include <QPoint>
 
 #include <algorithm>

@@ -34,7 +34,8 @@ public:
     // Copies the whole asked width x height to (x, y) of target, or the rectangle (left, top) -
     // (right, bottom) to the same place; false without a picture.
     bool Draw(QPainter& target, std::int32_t x, std::int32_t y);
-    bool DrawRect(QPainter& target, std::int32_t left, std::int32_t top, std::int32_t right, std::int32_t bottom);
+    bool DrawRect(QPainter& target, std::int32_t left, std::int32_t top, std::int32_t right,
+                  std::int32_t bottom);
 
     [[nodiscard]] std::int32_t Width() const { return m_width; }
     [[nodiscard]] std::int32_t Height() const { return m_height; }

@@ -84,7 +84,8 @@ TEST_F(GraphViewTest, ASegmentLightsThePixelsBetweenItsTransformedEnds) {
 
     const int x1 = X(2), y1 = Y(3), x2 = X(8), y2 = Y(7);
     EXPECT_TRUE(IsPlot(image, x1, y1));
-    EXPECT_TRUE(IsPlot(image, (x1 + x2) / 2, (y1 + y2) / 2) || IsPlot(image, (x1 + x2) / 2, (y1 + y2) / 2 + 1));
+    EXPECT_TRUE(IsPlot(image, (x1 + x2) / 2, (y1 + y2) / 2) ||
+                IsPlot(image, (x1 + x2) / 2, (y1 + y2) / 2 + 1));
     // Every column between the ends holds the line, within a pixel of the straight line; nothing
     // left or right of it, and nothing far from it.
     for (int x = x1; x < x2; ++x) {
@@ -197,7 +198,8 @@ TEST_F(GraphViewTest, ADensePlotCutToItsPixelColumnsLooksExactlyLikeEverySegment
     view->Redraw(RedrawReason::Full);
     const QImage every = Paint().copy();
 
-    EXPECT_TRUE(PlotInColumn(cut, view->m_plotRect.left + 100, view->m_plotRect.top, view->m_plotRect.bottom));
+    EXPECT_TRUE(
+        PlotInColumn(cut, view->m_plotRect.left + 100, view->m_plotRect.top, view->m_plotRect.bottom));
     EXPECT_EQ(cut, every);
 }
 
