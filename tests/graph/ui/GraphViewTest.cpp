@@ -6,7 +6,6 @@
 #include "support/FakeGraphHost.h"
 #include "support/MakeSeries.h"
 
-#include <QApplication>
 #include <QImage>
 #include <gtest/gtest.h>
 
