@@ -209,6 +209,12 @@ public:
     [[nodiscard]] std::string GetXLineTimeTitle() const override { return m_xLine.m_caption; }
     [[nodiscard]] std::int16_t GetXLineTimeUnit() const override { return m_xLine.m_displayPrefix; }
     void SetXAxisTitle(const std::string& title) override { m_xAxisTitle = title; }
+    [[nodiscard]] std::string GetXAxisTitle() const override { return m_xAxisTitle; }
+    [[nodiscard]] std::int16_t GetXLineDecimals() const override { return m_xLine.m_decimals; }
+    [[nodiscard]] std::int16_t GetXLineExponentForm() const override { return m_xLine.m_scientific; }
+    [[nodiscard]] LoggerKind GetLoggerKind() const override { return CurrentLoggerKind(); }
+    // The link does not report a logger that keeps its samples during a run yet.
+    [[nodiscard]] bool IsLiveDataOff() const override { return false; }
     void SetDataItemImage(const CDataSet& set, std::int32_t image) override;
     void EnableSmoothingCommands() override;
     void SetAnnotationsExist(bool exist) override { m_globals.annotationsExist = exist; }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "format/LoggerKind.h"
+
 #include <cstdint>
 #include <string>
 
@@ -35,6 +37,15 @@ public:
     [[nodiscard]] virtual std::string GetXLineTimeTitle() const = 0;
     [[nodiscard]] virtual std::int16_t GetXLineTimeUnit() const = 0;
     virtual void SetXAxisTitle(const std::string& title) = 0;
+    [[nodiscard]] virtual std::string GetXAxisTitle() const = 0;
+    // The decimals and the exponent-form flag of the X axis's numbers.
+    [[nodiscard]] virtual std::int16_t GetXLineDecimals() const = 0;
+    [[nodiscard]] virtual std::int16_t GetXLineExponentForm() const = 0;
+    // The kind of logger the program serves, which fixes the interval of the fastest rates.
+    [[nodiscard]] virtual LoggerKind GetLoggerKind() const = 0;
+    // While a run records: the logger keeps its samples to itself until the run ends, so the graph
+    // shows its busy icon instead of the plots.
+    [[nodiscard]] virtual bool IsLiveDataOff() const = 0;
 
     // Refills the main view's graph plot list from the graph's shown plots and applies entry 0.
     virtual void FillGraphPlotList() = 0;

@@ -5,7 +5,12 @@
 #include "data/SavedGraph.h"
 #include "format/TimeUnits.h"
 #include "format/Units.h"
+#include "graph/GraphAutoscaler.h"
+#include "graph/GraphAxes.h"
 #include "graph/PixelMapping.h"
+#include "graph/PlotLayout.h"
+#include "graph/TextMetrics.h"
+#include "graph/XValueText.h"
 
 #include <algorithm>
 #include <cmath>
@@ -30,7 +35,7 @@ bool Shown(const CDataSet* set) {
 
 } // namespace
 
-CGraphViewBase::CGraphViewBase(IGraphHost& host) {
+CGraphViewBase::CGraphViewBase(IGraphHost& host) : m_autoscaler(std::make_unique<CGraphAutoscaler>(*this)) {
     SetDocument(host);
     InitState();
 }
@@ -105,6 +110,7 @@ void CGraphViewBase::InitState() {
     m_pTimeBase->m_startTime = DateTimeNow();
     m_pTimeBase->m_yMin = 0.0f;
     m_pTimeBase->m_yMax = 11.0f;
+    m_pTimeBase->m_decimals = 0;
 
     Host().SetAnnotationsExist(false);
 }
@@ -347,6 +353,42 @@ std::string CGraphViewBase::GetTimeUnitSuffix(std::int16_t timeUnit) {
     return std::string("(") + name + ")";
 }
 
+std::string CGraphViewBase::FormatXValue(const CDateTimeValue& start, const RateDescriptor& rd, float value,
+                                         std::int32_t suppress, std::int16_t mode, float from,
+                                         float to) const {
+    const IGraphHost& host = Host();
+    const XValueFormat format{host.GetXLineTimeUnit(), host.GetXLineDecimals(), host.GetXLineExponentForm(),
+                              m_xMin, m_xMax};
+    return FormatXValueText(format, start, rd, value, suppress, mode, from, to);
+}
+
+float CGraphViewBase::RangeWidth(float a, float b) {
+    return std::fabs(b - a);
+}
+
+// Layout ---------------------------------------------------------------------------------------
+
+std::int16_t CGraphViewBase::MeasureYLabelStrip() const {
+    return CGraphAxes(*this, ScreenTextMetrics()).MeasureYLabelStrip();
+}
+
+void CGraphViewBase::ComputePlotRect(const ITextMetrics& metrics, bool printing) {
+    PlotLayoutInputs in;
+    in.lineHeight = metrics.LineHeight();
+    in.yStripWidth = GetYLabelStripWidth();
+    in.fitPanelHeight = m_manualFitOn != 0 ? FitPanelHeight() : 0;
+    in.hasPlots = GetPlotCount() > 0;
+    in.dataSeriesX = m_xAxisMode == XAxisMode::DataSeries;
+    in.hasTitle = !m_title.empty();
+    in.printing = printing;
+    m_plotRect = LayOutPlotArea(m_plotRect, in);
+}
+
+const ITextMetrics& CGraphViewBase::ScreenTextMetrics() const {
+    static const CFixedTextMetrics metrics(7, 16);
+    return metrics;
+}
+
 // Redraw requests ------------------------------------------------------------------------------
 
 void CGraphViewBase::Redraw(RedrawReason reason) {
@@ -419,9 +461,18 @@ std::int32_t CGraphViewBase::ValueToPixelY(float v, float min, float max) const 
 
 // Autoscale ------------------------------------------------------------------------------------
 
-void CGraphViewBase::AutoScalePlot(std::int16_t, std::int32_t, std::int32_t, std::int32_t, std::int32_t) {}
+void CGraphViewBase::AutoScalePlot(std::int16_t plot, std::int32_t first, std::int32_t end,
+                                   std::int32_t alone, std::int32_t force) {
+    m_autoscaler->FitPlot(plot, first, end, alone, force);
+}
 
-void CGraphViewBase::AutoScaleX(std::int32_t) {}
+void CGraphViewBase::AutoScaleX(std::int32_t live) {
+    m_autoscaler->FitX(live);
+}
+
+void CGraphViewBase::AutoScaleAll(std::int32_t live) {
+    m_autoscaler->FitAll(live);
+}
 
 void CGraphViewBase::AutoScaleFlaggedPlots() {
     for (std::int16_t i = 0; i < GetPlotCount(); ++i) {

@@ -2,6 +2,8 @@
 
 #include "data/DataSetTracker.h"
 #include "data/PlotLine.h"
+#include "format/DateTimeValue.h"
+#include "format/SamplingRates.h"
 #include "graph/GraphHost.h"
 #include "graph/PlotRect.h"
 #include "graph/RedrawReason.h"
@@ -15,7 +17,9 @@
 
 class CDataSet;
 class CDataSeries;
+class CGraphAutoscaler;
 class CSavedGraph;
+class ITextMetrics;
 
 // A point in client pixels.
 struct PixelPoint {
@@ -107,6 +111,12 @@ public:
     void UpdateXAxisTitle();
     // "(s)", "(ms)", "(mm:ss)" ... for a time-unit code; empty for a code without a suffix.
     [[nodiscard]] static std::string GetTimeUnitSuffix(std::int16_t timeUnit);
+    // The text of an X value (mode 1: the time of sample `from`) or of the time between samples
+    // `from` and `to` (mode 2), as the document's X axis shows time; see XValueText.h.
+    [[nodiscard]] std::string FormatXValue(const CDateTimeValue& start, const RateDescriptor& rd, float value,
+                                           std::int32_t suppress, std::int16_t mode, float from,
+                                           float to) const;
+    [[nodiscard]] static float RangeWidth(float a, float b);
     // Pixels kept free right of the plot area.
     [[nodiscard]] static std::int16_t GetRightMargin() { return 5; }
 
@@ -141,14 +151,36 @@ public:
     // Fits every shown plot whose series has its autoscale flag set (without force), and X when
     // m_xAutoScale is set; a full redraw is due afterwards.
     void AutoScale(std::int32_t live);
+    // The Autoscale command: every shown plot whatever its autoscale flag, then X, whose autoscale
+    // comes on unless live.
+    void AutoScaleAll(std::int32_t live);
     // The X window of a new run: no cursors, both autoscales pending, X range 0..10 (neither the X
     // autoscale flag nor GraphChangeLevel changes), and the X-axis title rebuilt.
     void ResetXRange();
     // Makes plotIndex, the plot of set, the selected plot whose Y axis is drawn.
     void SelectPlot(CDataSet* set, std::int32_t plotIndex);
 
+    // Layout -------------------------------------------------------------------------------------
+    // The width of the Y label strip left of the plot area: room for the selected plot's labels, or
+    // for the label "10" without a shown selected plot; in the pane's screen font.
+    [[nodiscard]] std::int16_t GetYLabelStripWidth() const { return MeasureYLabelStrip(); }
+    [[nodiscard]] std::int16_t MeasureYLabelStrip() const;
+    // Shrinks m_plotRect, which holds the drawing rectangle, to the plot area: room below for three
+    // lines of text, left for the Y labels, right for the margin, above for the title and, when
+    // printing, the legend; line heights from `metrics`.
+    void ComputePlotRect(const ITextMetrics& metrics, bool printing);
+    // The font the pane draws with on screen. Without a window, 7 pixels a character and 16 a line.
+    [[nodiscard]] virtual const ITextMetrics& ScreenTextMetrics() const;
+    // The height of the manual curve-fit panel below the graph while the fit is on.
+    [[nodiscard]] virtual std::int32_t FitPanelHeight() const { return 0; }
+
     // Window -------------------------------------------------------------------------------------
     [[nodiscard]] virtual bool IsVisible() const = 0;
+    // Shows the busy icon in the middle of the plot area at once, over whatever is drawn there:
+    // the logger waits for its trigger. Nothing without a window.
+    virtual void DrawBusyIcon() {}
+
+    [[nodiscard]] IGraphHost& Host() const { return *m_pHost; }
 
     // The private series that gives an empty graph its Y axis and the X axis its time base when no
     // run is current. It never enters the data tree.
@@ -223,8 +255,6 @@ protected:
     // Draws the samples added since the last paint straight into the window.
     virtual void DrawNewSamples() {}
 
-    [[nodiscard]] IGraphHost& Host() const { return *m_pHost; }
-
 private:
     void RaiseGraphChangeLevel(std::int32_t level);
     // Gives the series' data-tree item the image of a plotted series.
@@ -242,4 +272,5 @@ private:
     std::vector<CPlotLine> m_plots;
     CDataSet* m_pXDataSet = nullptr;
     std::unique_ptr<CDataSeries> m_pTimeBase;
+    std::unique_ptr<CGraphAutoscaler> m_autoscaler;
 };

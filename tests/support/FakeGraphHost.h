@@ -21,6 +21,11 @@ public:
     [[nodiscard]] std::string GetXLineTimeTitle() const override { return timeTitle; }
     [[nodiscard]] std::int16_t GetXLineTimeUnit() const override { return timeUnit; }
     void SetXAxisTitle(const std::string& title) override { xAxisTitle = title; }
+    [[nodiscard]] std::string GetXAxisTitle() const override { return xAxisTitle; }
+    [[nodiscard]] std::int16_t GetXLineDecimals() const override { return xDecimals; }
+    [[nodiscard]] std::int16_t GetXLineExponentForm() const override { return xExponentForm; }
+    [[nodiscard]] LoggerKind GetLoggerKind() const override { return loggerKind; }
+    [[nodiscard]] bool IsLiveDataOff() const override { return liveDataOff; }
     void FillGraphPlotList() override {
         ++plotListFills;
         if (onFillGraphPlotList)
@@ -47,6 +52,10 @@ public:
     std::string timeTitle = "Time";
     std::int16_t timeUnit = 3; // seconds
     std::string xAxisTitle;
+    std::int16_t xDecimals = 2;
+    std::int16_t xExponentForm = 0;
+    LoggerKind loggerKind = LoggerKind::External;
+    bool liveDataOff = false;
     int plotListFills = 0;
     std::function<void()> onFillGraphPlotList;
     std::map<const CDataSet*, int> itemImages;
