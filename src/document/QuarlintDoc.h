@@ -118,7 +118,7 @@ public:
     [[nodiscard]] CSensorDialogs& SensorDialogs() { return *m_services.sensorDialogs; }
     [[nodiscard]] const HandheldModelFlags& ModelFlags() const { return m_services.model; }
     // The logger the machine has; it chooses the sample intervals of the rate codes.
-    [[nodiscard]] LoggerKind GetLoggerKind() const { return LoggerKindOf(m_services.model); }
+    [[nodiscard]] LoggerKind GetLoggerKind() const override { return LoggerKindOf(m_services.model); }
 
     // The save that the save questions use (not owned; null: none, so every save fails).
     void SetProjectFileSaver(IProjectFileSaver* saver) { m_services.projectFile = saver; }
@@ -212,7 +212,6 @@ public:
     [[nodiscard]] std::string GetXAxisTitle() const override { return m_xAxisTitle; }
     [[nodiscard]] std::int16_t GetXLineDecimals() const override { return m_xLine.m_decimals; }
     [[nodiscard]] std::int16_t GetXLineExponentForm() const override { return m_xLine.m_scientific; }
-    [[nodiscard]] LoggerKind GetLoggerKind() const override { return CurrentLoggerKind(); }
     // The link does not report a logger that keeps its samples during a run yet.
     [[nodiscard]] bool IsLiveDataOff() const override { return false; }
     void SetDataItemImage(const CDataSet& set, std::int32_t image) override;

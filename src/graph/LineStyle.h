@@ -4,13 +4,12 @@
 
 #include <cstdint>
 
-// The line settings that the drawing reads, under their meaning: the Y axis of the line is
-// logarithmic while line word 5 is set, and line word 2 is its line width in pixels (1 by default),
-// by which the drawn line is centred.
+// The line settings that the drawing reads: the Y axis of the line is logarithmic while its
+// logarithmic flag is set, and the line is drawn that many pixels wide (1 by default), centred.
 [[nodiscard]] inline bool IsLogarithmic(const LineFields& line) {
-    return line.m_lineWord5 != 0;
+    return line.m_logScale != 0;
 }
 
 [[nodiscard]] inline std::int32_t LineWidth(const LineFields& line) {
-    return line.m_lineWord2;
+    return line.m_lineWidth;
 }

@@ -1,7 +1,7 @@
 #!/bin/sh
 # Starts the program twice in a fresh application folder: the first start must write the
 # calibration file and the user-defined sensors file, the second must read them and leave them as
-# they were. The program has no way to end itself yet, so each start is ended after a few seconds;
+# they were. The program has no way to end itself yet, so each start is ended after ten seconds (a loaded machine needs them);
 # the stores are written while the document is built, long before that. The logger's port is a path
 # that does not exist, so the search never opens a serial device of the machine.
 set -eu
@@ -12,7 +12,7 @@ trap 'rm -rf "$home"' EXIT
 start() {
     status=0
     QT_QPA_PLATFORM=offscreen QUARLINT_HOME="$home" QUARLINT_HANDHELD_MODEL=15 \
-        QUARLINT_PORT="$home/no-serial-device" timeout -s TERM 4 "$program" >"$home/output" 2>&1 || status=$?
+        QUARLINT_PORT="$home/no-serial-device" timeout -s TERM 10 "$program" >"$home/output" 2>&1 || status=$?
     if [ "$status" -ne 0 ] && [ "$status" -ne 124 ]; then
         echo "the program failed with $status:"
         cat "$home/output"

@@ -176,7 +176,7 @@ TEST_F(AxesTest, APlotIndexWithoutASeriesDrawsNoAxis) {
 
 TEST_F(AxesTest, ALogarithmicAxisLabelsTheDecadesThatCoverItsData) {
     CDataSeries& s = Plot(0, 0, 0, {5, 50, 500});
-    s.m_lineWord5 = 1; // logarithmic
+    s.m_logScale = 1; // logarithmic
     graph.SetPlot(CPlotLine(&s), 0);
     const AxisPlan plan = Axes().PlanYAxis(0);
     EXPECT_EQ(plan.colour, 0x0000FFu);
@@ -190,7 +190,7 @@ TEST_F(AxesTest, ALogarithmicAxisLabelsTheDecadesThatCoverItsData) {
 TEST_F(AxesTest, ALogarithmicAxisWithManyDecadesStepsOverSome) {
     graph.m_plotRect.bottom = 75; // five ticks for ten decades
     CDataSeries& s = Plot(0, 0, 3, {1e-3f, 1e6f});
-    s.m_lineWord5 = 1;
+    s.m_logScale = 1;
     graph.SetPlot(CPlotLine(&s), 0);
     const AxisPlan plan = Axes().PlanYAxis(0);
     EXPECT_EQ(Labels(plan),

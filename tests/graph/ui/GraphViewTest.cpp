@@ -154,7 +154,7 @@ TEST_F(GraphViewTest, TimingDataIsDrawnAsOutlinedBarsOfItsFirstPlot) {
 
 TEST_F(GraphViewTest, ALogarithmicPlotPutsEachDecadeAtTheSameHeight) {
     CDataSeries& s = Plot({0, 1, 2}, {1, 100, 10000});
-    s.m_lineWord5 = 1; // logarithmic: decades 10^0 .. 10^5
+    s.m_logScale = 1; // logarithmic: decades 10^0 .. 10^5
     view->SetPlot(CPlotLine(&s), 0);
     view->SetAxisRange(-1, 0.0f, 2.0f, 0);
     const QImage& image = Paint();
