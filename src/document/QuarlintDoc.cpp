@@ -119,6 +119,9 @@ void CQuarlintDoc::PollTimedSteps() {
     if (m_sequence) {
         m_sequence->Poll();
     }
+    if (m_exitDeadline) {
+        m_exitDeadline->Poll();
+    }
 }
 
 void CQuarlintDoc::ResetExperiment() {
