@@ -159,7 +159,7 @@ constexpr ToolButton kMainToolBar[] = {
 CMainFrame::CMainFrame(CAppSettings& settings, HandheldModelFlags model, QWidget* parent)
     : QMainWindow(parent), m_settings(settings) {
     setWindowTitle("Quarlint");
-    resize(800, 600);
+    resize(1024, 720);
     CreateMenus(model);
     CreateToolBar(model);
     CreateStatusBar();

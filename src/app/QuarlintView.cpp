@@ -29,7 +29,7 @@ constexpr int kToolBarHeight = 26;
 // the meters' commands; until then the buttons are there, disabled.
 constexpr ToolButton kGraphTools[] = {
     {32827, "Note", "Add annotation"},
-    {32828, "Move note", "Move annotations"},
+    {32828, "Move", "Move annotations"},
     {32790, "Zoom", "Zoom box"},
     {32791, "Auto", "Autoscale"},
     {32877, "Smooth+", "More smoothing"},
@@ -42,7 +42,7 @@ constexpr ToolButton kGraphTools[] = {
     {32832, "Keep", "Save graph"},
     {32880, "CSV", "Export graph as CSV"},
     {32833, "Predict", "Predict mode"},
-    {32834, "New curve", "New prediction curve"},
+    {32834, "Curve", "New prediction curve"},
     {32835, "Erase", "Predict erase"},
 };
 constexpr ToolButton kMeterTools[] = {

@@ -92,7 +92,7 @@ TEST(MainView, TheLayoutKeepsItsProportionsAtTheFirstSizeAndFollowsTheWindow) {
     EXPECT_LT(video->geometry().top(), tree->geometry().top());
 
     const int oldGraphWidth = graph->width();
-    rig.Frame().resize(1000, 700);
+    rig.Frame().resize(rig.Frame().width() + 200, rig.Frame().height() + 100);
     QApplication::processEvents();
     EXPECT_EQ(graph->width(), oldGraphWidth + 200);
     EXPECT_EQ(tree->width(), 200);
