@@ -18,29 +18,29 @@ protected:
 
 TEST_F(ViewTimerWork, TheRedrawTimerAllowsTheViewsOneRedraw) {
     doc.m_bRefreshDue = 0;
-    RunViewTimer(ViewTimer::Redraw, doc, display);
+    RunRedrawTimer(doc);
     EXPECT_EQ(doc.m_bRefreshDue, 1);
 }
 
 TEST_F(ViewTimerWork, TheDisplayIsKeptLitOnlyWhileARunIsOn) {
-    RunViewTimer(ViewTimer::KeepDisplayLit, doc, display);
+    RunKeepDisplayLitTimer(doc, display);
     doc.m_bRunning = 1;
-    RunViewTimer(ViewTimer::KeepDisplayLit, doc, display);
-    RunViewTimer(ViewTimer::KeepDisplayLit, doc, display);
+    RunKeepDisplayLitTimer(doc, display);
+    RunKeepDisplayLitTimer(doc, display);
     doc.m_bRunning = 0;
-    RunViewTimer(ViewTimer::KeepDisplayLit, doc, display);
+    RunKeepDisplayLitTimer(doc, display);
     EXPECT_EQ(display.calls, (std::vector<std::string>{"off", "lit", "lit", "off"}));
 }
 
 TEST_F(ViewTimerWork, TheSearchStartsOncePerClearingOfTheFlagAndRestartsTheLivePollCount) {
     doc.m_livePollTicks = 5;
-    RunViewTimer(ViewTimer::SearchStart, doc, display);
+    RunSearchStartTimer(doc);
     EXPECT_EQ(doc.m_bSearchStarted, 1);
     EXPECT_TRUE(doc.m_session.IsDetecting());
     EXPECT_EQ(doc.m_livePollTicks, 0);
 
     doc.m_livePollTicks = 5;
-    RunViewTimer(ViewTimer::SearchStart, doc, display);
+    RunSearchStartTimer(doc);
     EXPECT_EQ(doc.m_livePollTicks, 5) << "a started search is left alone";
 }
 
