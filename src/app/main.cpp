@@ -1,15 +1,16 @@
-#include "app/MainFrame.h"
-#include "document/QuarlintDoc.h"
+#include "app/QuarlintApp.h"
+#include "app/TerminationSignals.h"
 #include "platform/GpoDriver.h"
 #include "platform/HandheldModelQuery.h"
 #include "platform/ui/LogindResumeListener.h"
-#include "platform/ui/QtPromptHandler.h"
-#include "platform/ui/QtWakeRequest.h"
 #include "settings/AppSettings.h"
 
 #include <QApplication>
-#include <QEventLoop>
+#include <QStringList>
+
 #include <clocale>
+#include <optional>
+#include <string>
 
 int main(int argc, char* argv[]) {
     QApplication app(argc, argv);
@@ -21,45 +22,33 @@ int main(int argc, char* argv[]) {
     // The one settings object, with its file in the application folder; the document reads the
     // file at the end of its reset and hands the object to the logger link.
     CAppSettings settings;
-    // The machine is asked once; whoever depends on it is handed the answer.
-    const HandheldModelFlags model = QueryHandheldModelFlags();
-
-    CMainFrame frame(settings);
-    CQtPromptHandler prompts(&frame);
     CGpoStandIn gpo;
     CLogindResumeListener resumes;
-    CQuarlintDoc* document = nullptr;
-    DocumentServices services;
+
+    AppServices services;
     services.settings = &settings;
-    services.model = model;
+    // The machine is asked once; whoever depends on it is handed the answer.
+    services.model = QueryHandheldModelFlags();
     services.gpo = &gpo;
     services.power = &resumes;
-    services.frame = &frame;
-    services.wake = MakeQtWakeRequest(&frame, [&document] {
-        if (document != nullptr) {
-            document->PollTimedSteps();
-        }
-    });
-    CQuarlintDoc doc(std::move(services));
-    document = &doc;
+    CQuarlintApp theApp(std::move(services));
 
-    // Until the settings are read at the end of the power-up wait, a command that saves them would put
-    // the defaults over the user's file: the window takes no input until then.
-    frame.setEnabled(false);
-    frame.show();
-    // The timers that drive the logger start once the document stands, as the main view's first
-    // update starts them.
-    doc.OnNewDocument([&frame, &doc] {
-        frame.setEnabled(true);
-        frame.StartLinkTimers(doc.m_session, doc, doc.m_bSearchStarted);
-    });
-    const int exitCode = app.exec();
-    frame.StopLinkTimers();
+    // A session's end or a kill goes through the window's close path, so the settings are written
+    // and the logger's power goes off.
+    CTerminationSignals termination;
+    QObject::connect(&termination, &CTerminationSignals::Requested, &theApp,
+                     [&theApp] { theApp.OnTerminationRequest(); });
 
-    // The logger's power goes off and gets its pause before the port closes; the window is gone, so
-    // nothing waits on it.
-    QEventLoop closing;
-    doc.Close([&closing] { closing.quit(); });
-    closing.exec();
+    // Qt has taken its own options out of the arguments; the first one left names a project file.
+    const QStringList arguments = QApplication::arguments();
+    std::optional<std::string> file;
+    if (arguments.size() > 1) {
+        file = arguments[1].toStdString();
+    }
+    if (!theApp.InitInstance(file)) {
+        return theApp.ExitCode();
+    }
+    const int exitCode = QApplication::exec();
+    theApp.ExitInstance();
     return exitCode;
 }

@@ -4,7 +4,8 @@
 #include <string>
 
 // The Qt-free face of the main frame as the document and the link reach it: the status-bar panes
-// (pane 0 the logger's status, pane 1 the project file's name) and the application's wait cursor.
+// (pane 0 the logger's status, pane 1 the project file's name), the application's wait cursor, the
+// Run/Stop button's images and the request to close the window.
 // This base keeps the texts, so the logic can run and be tested without a window; the widget
 // derives from it and shows them. UI thread only.
 class CMainFrameBase {
@@ -38,7 +39,18 @@ public:
     }
     [[nodiscard]] bool IsWaitCursorShown() const { return m_waitDepth > 0; }
 
+    // The Run/Stop button shows its running images while a run is on.
+    virtual void SetRunButtonImages(bool running) { m_runButtonRunning = running; }
+    [[nodiscard]] bool IsRunButtonRunning() const { return m_runButtonRunning; }
+
+    // Asks the main window to close once the current event has been handled; the close then goes
+    // through the document's close question. Counted, so that logic tests can see it.
+    virtual void PostClose() { ++m_closesPosted; }
+    [[nodiscard]] int ClosesPosted() const { return m_closesPosted; }
+
 private:
     std::array<std::string, 2> m_statusTexts;
     int m_waitDepth = 0;
+    bool m_runButtonRunning = false;
+    int m_closesPosted = 0;
 };

@@ -130,6 +130,9 @@ void CQuarlintDoc::PollTimedSteps() {
     if (m_sequence) {
         m_sequence->Poll();
     }
+    if (m_exitDeadline) {
+        m_exitDeadline->Poll();
+    }
 }
 
 void CQuarlintDoc::ResetExperiment() {

@@ -70,6 +70,7 @@ struct DocumentGlobals {
     std::unique_ptr<CDownloadProgressBase> progressDialog; // the download progress window, or none
     bool exitRequested = false;                            // Exit was asked for while a run was on
     bool closeAllowed = true; // the main window may close now; false from a run's start to its end
+    bool unattendedExit = false; // the program is ending on a signal: nobody can be asked
     std::uint16_t lastLoggerModel = 0;
     bool annotationsExist = false;
 };
@@ -194,11 +195,52 @@ public:
     // set-up as the set-up to send.
     void OnPowerResume();
 
+    // --- Exit and close (QuarlintDocExit.cpp) --------------------------------------------------
+    // "Files > Exit": while the window may close, asks it to close (its close question follows);
+    // otherwise the exit sequence. The logger's power goes off when the window has closed, in Close.
+    void OnExit();
+    // Remembers the exit. With no run on, or no logger, allows the close and asks the window to
+    // close; otherwise queues a stop (unless the download progress window is open), and the window
+    // is asked to close when the logger confirms the end of the run.
+    void ExitSequence();
+    // A request to close the main window (its close button, Exit, the end of the session): true
+    // when it may close now. While a run is on the exit sequence runs and the window stays. Else,
+    // with changed data, asks "Data has changed. Do you want to save the changes?": Yes closes only
+    // when the save worked, No closes, Cancel keeps the window, the data and no remembered exit.
+    // During an unattended exit nobody is asked: changed data is kept in a recovery file instead.
+    // A request while the question is open is refused.
+    [[nodiscard]] bool QueryCloseMainWindow();
+    void CloseIfExitRequested() override;
+    // An exit that nobody can be asked about (the signals that end a session, or a kill). During a
+    // run the exit sequence stops it and the window closes when the logger confirms the end, or
+    // kUnattendedStopWaitMs later at the latest, the run then ending without the confirmation; a
+    // second request closes at once. Changed data is written to a new project file
+    // "Quarlint <date and time>.wqd" in recoveryFolder (made when missing) instead of the save
+    // question; the path, or why it failed, goes to the debug output.
+    void RequestUnattendedExit(std::string recoveryFolder);
+    static constexpr std::uint64_t kUnattendedStopWaitMs = 5000;
+
+    // --- Command line and a second start (QuarlintDocShell.cpp) ---------------------------------
+    // Reads the project file given on the command line into the fresh document (after its reset):
+    // a relative path is taken from the working folder. On success the data is unchanged, the plot
+    // lists are filled, the first saved graph is shown and the file pane shows the path. A file that
+    // cannot be read shows "Cannot open file" and leaves the document empty. True when it was read.
+    bool OpenCommandLineFile(const std::string& path);
+    // A project file that a second start of the program handed over: refused with the status text
+    // during a run, and kept out by the save question's Cancel; otherwise the data is cleared and
+    // the file read as OpenCommandLineFile does.
+    bool OpenHandedOverFile(const std::string& path);
+
     // --- What the link asks of the document ---
     void SetStatusText(const std::string& text) override;
     void BeginWaitCursor() override;
     void EndWaitCursor() override;
     [[nodiscard]] bool IsRunning() const override { return m_bRunning != 0; }
+    // The link's status-query timer, which the main view owns.
+    bool StartStatusTimer() override;
+    void StopStatusTimer() override;
+    // Whether the USB-to-serial bridge service holds the logger's line.
+    [[nodiscard]] bool IsUsbComServiceActive() const;
 
     // --- What the graph asks of the document ---
     [[nodiscard]] std::int32_t GetGraphChangeLevel() const override { return m_graphChangeLevel; }
@@ -244,6 +286,7 @@ public:
     CDataSet* m_pEditedFolder = nullptr;       // a child of the root
     CDataSet* m_pManualFitFolder = nullptr;    // a child of the root
     std::unique_ptr<SetupDialogBase> m_pSetupSheet;
+    std::int32_t m_bRefreshDue = 0; // the views may be redrawn; set every 100 ms by the main view
     std::int32_t m_bSearchStarted = 0;
     std::int32_t m_bOperationPending = 0;
     std::int32_t m_bDataChanged = 0;
@@ -252,6 +295,7 @@ public:
     std::int32_t m_bProgressOpen = 0;
     CTableLayout m_tableLayout;
     std::string m_fileName;
+    std::string m_fileFolder; // the folder of m_fileName, with its trailing '/'
     std::array<CDataSeries*, kMaxRunSeries> m_runSeries{};
     std::int16_t m_runSeriesCount = 0;
     CPlotLineInfo m_xLine;
@@ -287,12 +331,19 @@ private:
     // Whether a saved graph shows the node or a series under it.
     [[nodiscard]] bool IsShownInSavedGraph(const CDataNode& node) const;
     void DataSetDestroyed(const CDataSet& gone);
+    // Writes changed data to a new project file in the recovery folder (see RequestUnattendedExit).
+    void KeepUnsavedDataForRecovery();
+    // Reads folder + name into the document and shows it as OpenCommandLineFile says.
+    bool ReadAndShowProjectFile(const std::string& path);
     [[nodiscard]] CTimedSequence& NewSequence();
     void DropSequence();
 
     DocumentGlobals m_globals;
     std::unique_ptr<CTimedSequence> m_sequence; // the reset's, then the teardown's
     std::unique_ptr<CTimedSequence> m_droppedSequence;
+    std::unique_ptr<CTimedSequence> m_exitDeadline; // an unattended exit's wait for the end of the run
+    std::string m_recoveryFolder;
+    bool m_bCloseQuestionOpen = false;
     std::function<void()> m_onReady;
     bool m_bModified = false;
     bool m_bReady = false;

@@ -1,6 +1,7 @@
 #include "document/QuarlintDoc.h"
 
 #include "data/DataMapView.h"
+#include "document/QuarlintViewBase.h"
 #include "files/ProjectContent.h"
 #include "files/ProjectFile.h"
 #include "settings/AppSettings.h"
@@ -84,6 +85,10 @@ void CQuarlintDoc::TakeProjectContent(ProjectContent&& content) {
         settings.m_graphPaneState = content.viewWords->graphPaneState;
         settings.m_tablePaneState = content.viewWords->tablePaneState;
         settings.m_bVideoPane = content.viewWords->splitWord;
+        if (m_pView != nullptr) {
+            m_pView->SetViewMode(content.viewWords->graphPaneState != 0 ? kViewGraph : kViewTable);
+            m_pView->SplitPanes(content.viewWords->splitWord != 0);
+        }
     }
     if (content.projectWord) {
         m_projectWord = *content.projectWord;

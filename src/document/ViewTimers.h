@@ -5,8 +5,8 @@
 #include <array>
 
 // The main view's periodic timers, each with the number the view knows it by, and their periods: the
-// one place that says how often each kind of periodic work runs. Every tick calls one Qt-free work
-// function (the link's are in LinkTimerWork.h).
+// one place that says how often each kind of periodic work runs. Every tick calls the Qt-free work of
+// its timer (ViewTimerWork.h).
 enum class ViewTimer {
     DownloadWatchdog = 1, // while a download runs: ends it after 2000 ms without a byte
     ResetAndSearch = 2,   // a pending logger reset (power cycle, reopen), then the search's next step
@@ -48,3 +48,11 @@ inline constexpr std::array<ViewTimerPeriod, 10> kViewTimerPeriods{{
     }
     return 0;
 }
+
+// The timers the main view starts at its first update, in this order; they run until the program
+// ends. SensorDetection is not among them: the link starts and stops it.
+inline constexpr std::array<ViewTimer, 9> kTimersStartedAtFirstUpdate{
+    ViewTimer::DownloadWatchdog, ViewTimer::ResetAndSearch,   ViewTimer::RequestQueue,
+    ViewTimer::SearchStart,      ViewTimer::Receive,          ViewTimer::PendingOperation,
+    ViewTimer::LiveValues,       ViewTimer::Redraw,           ViewTimer::KeepDisplayLit,
+};

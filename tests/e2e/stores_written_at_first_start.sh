@@ -1,9 +1,9 @@
 #!/bin/sh
 # Starts the program twice in a fresh application folder: the first start must write the
 # calibration file and the user-defined sensors file, the second must read them and leave them as
-# they were. The program has no way to end itself yet, so each start is ended after ten seconds (a loaded machine needs them);
-# the stores are written while the document is built, long before that. The logger's port is a path
-# that does not exist, so the search never opens a serial device of the machine.
+# they were. Each start is ended by a SIGTERM after ten seconds (a loaded machine needs them); the stores are written while the
+# document is built, long before that. The logger's port is a path that does not exist, so the
+# search never opens a serial device of the machine.
 set -eu
 program=$1
 home=$(mktemp -d)

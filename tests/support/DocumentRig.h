@@ -103,6 +103,7 @@ public:
         m_pDataMap = &dataMap;
         m_pTable = &table;
         m_pVideo = &video;
+        SetDocument(&doc);
         doc.SetView(this);
     }
     ~TestMainView() override { m_doc.SetView(nullptr); }

@@ -1,0 +1,123 @@
+#include "platform/ui/ScreenSaverInhibitor.h"
+
+#include <QDBusConnection>
+#include <QDBusConnectionInterface>
+#include <QMutex>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QThread>
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+// The session's screen saver as a test plays it: each Inhibit gets the next cookie, and every call
+// is recorded. It answers from a thread of its own, as another program would.
+class FakeScreenSaver final : public QObject {
+    Q_OBJECT
+    Q_CLASSINFO("D-Bus Interface", "org.freedesktop.ScreenSaver")
+public:
+    [[nodiscard]] std::vector<std::string> Calls() {
+        const QMutexLocker lock(&m_mutex);
+        return m_calls;
+    }
+
+public slots:
+    uint Inhibit(const QString& application, const QString& reason) {
+        const QMutexLocker lock(&m_mutex);
+        ++m_cookie;
+        m_calls.push_back("Inhibit " + application.toStdString() + ": " + reason.toStdString() + " -> " +
+                          std::to_string(m_cookie));
+        return m_cookie;
+    }
+    void UnInhibit(uint cookie) {
+        const QMutexLocker lock(&m_mutex);
+        m_calls.push_back("UnInhibit " + std::to_string(cookie));
+    }
+
+private:
+    QMutex m_mutex;
+    std::vector<std::string> m_calls;
+    uint m_cookie = 40;
+};
+
+// A session bus of the test's own, with the fake screen saver on it.
+class ScreenSaverOnASessionBus : public testing::Test {
+protected:
+    void SetUp() override {
+        if (QStandardPaths::findExecutable("dbus-daemon").isEmpty()) {
+            GTEST_SKIP() << "dbus-daemon is not installed";
+        }
+        m_daemon.start("dbus-daemon", {"--session", "--nofork", "--print-address"});
+        ASSERT_TRUE(m_daemon.waitForStarted(5000));
+        while (!m_daemon.canReadLine()) {
+            ASSERT_TRUE(m_daemon.waitForReadyRead(5000)) << "no address from dbus-daemon";
+        }
+        m_address = QString::fromUtf8(m_daemon.readLine()).trimmed();
+
+        QDBusConnection service = QDBusConnection::connectToBus(m_address, "screen-saver-service");
+        ASSERT_TRUE(service.isConnected());
+        m_saver.moveToThread(&m_thread);
+        m_thread.start();
+        ASSERT_TRUE(service.registerObject("/org/freedesktop/ScreenSaver", &m_saver,
+                                           QDBusConnection::ExportAllSlots));
+        ASSERT_TRUE(service.registerService("org.freedesktop.ScreenSaver"));
+    }
+    void TearDown() override {
+        QDBusConnection::disconnectFromBus("screen-saver-service");
+        QDBusConnection::disconnectFromBus("program");
+        m_thread.quit();
+        m_thread.wait();
+        m_daemon.kill();
+        m_daemon.waitForFinished();
+    }
+    [[nodiscard]] QDBusConnection ProgramBus() const { return QDBusConnection::connectToBus(m_address, "program"); }
+
+    QProcess m_daemon;
+    QString m_address;
+    QThread m_thread;
+    FakeScreenSaver m_saver;
+};
+
+TEST_F(ScreenSaverOnASessionBus, TheDisplayIsHeldOnceAndLetGoWithTheCookieItGot) {
+    {
+        CScreenSaverInhibitor display(ProgramBus());
+        display.KeepDisplayLit();
+        display.KeepDisplayLit();
+        EXPECT_TRUE(display.IsHeld());
+        display.AllowDisplayOff();
+        display.AllowDisplayOff();
+        EXPECT_FALSE(display.IsHeld());
+        display.KeepDisplayLit();
+    }
+    // The second hold is given back when the program ends, without a reply to wait for.
+    for (int i = 0; i < 100 && m_saver.Calls().size() < 4; ++i) {
+        QThread::msleep(10);
+    }
+    EXPECT_EQ(m_saver.Calls(), (std::vector<std::string>{"Inhibit Quarlint: An experiment is running -> 41",
+                                                         "UnInhibit 41",
+                                                         "Inhibit Quarlint: An experiment is running -> 42",
+                                                         "UnInhibit 42"}));
+}
+
+TEST_F(ScreenSaverOnASessionBus, WithoutAScreenSaverNothingIsHeld) {
+    QDBusConnection::disconnectFromBus("screen-saver-service");
+    CScreenSaverInhibitor display(ProgramBus());
+    display.KeepDisplayLit();
+    EXPECT_FALSE(display.IsHeld());
+    display.AllowDisplayOff();
+}
+
+TEST(ScreenSaverInhibitor, WithoutASessionBusNothingHappens) {
+    CScreenSaverInhibitor display(QDBusConnection::connectToBus("unix:path=/nonexistent/bus", "no-bus"));
+    display.KeepDisplayLit();
+    EXPECT_FALSE(display.IsHeld());
+    display.AllowDisplayOff();
+    QDBusConnection::disconnectFromBus("no-bus");
+}
+
+} // namespace
+
+#include "ScreenSaverInhibitorTest.moc"
