@@ -34,13 +34,7 @@ protected:
     }
     // A saved graph in the "Graphs" folder that shows the series.
     CSavedGraph* SaveGraphOf(CDataSet* series, const std::string& name = "Graph 1") {
-        auto graph = std::make_unique<CSavedGraph>();
-        graph->m_name = name;
-        graph->m_plotLines[0].m_pDataSet = series;
-        graph->m_plotCount = 1;
-        CSavedGraph* made = graph.get();
-        doc.AddSavedGraph(std::move(graph));
-        return made;
+        return AddSavedGraphOf(doc, series, name);
     }
 
     DocumentRig rig;

@@ -30,15 +30,7 @@ protected:
         series->m_bShown = 0; // on no graph yet
         return series;
     }
-    CSavedGraph* SaveGraphOf(CDataSet* series) {
-        auto graph = std::make_unique<CSavedGraph>();
-        graph->m_name = "Graph 1";
-        graph->m_plotLines[0].m_pDataSet = series;
-        graph->m_plotCount = 1;
-        CSavedGraph* made = graph.get();
-        doc.AddSavedGraph(std::move(graph));
-        return made;
-    }
+    CSavedGraph* SaveGraphOf(CDataSet* series) { return AddSavedGraphOf(doc, series); }
     std::vector<CDataSet*> Plots() const {
         std::vector<CDataSet*> plots;
         for (std::int16_t i = 0; i < view.graph.GetPlotCount(); ++i) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "data/SavedGraph.h"
 #include "document/QuarlintDoc.h"
 
 #include <memory>
@@ -29,4 +30,15 @@ inline CDataSeries* AddLoggedSeries(CQuarlintDoc& doc, CDataSet* folder, const s
     params.rateCode = rateCode;
     params.nodeKind = kKindLoggedSeries;
     return doc.CreateDataSet(std::move(params), 0);
+}
+
+// A saved graph in the "Graphs" folder that shows the series.
+inline CSavedGraph* AddSavedGraphOf(CQuarlintDoc& doc, CDataSet* series, const std::string& name = "Graph 1") {
+    auto graph = std::make_unique<CSavedGraph>();
+    graph->m_name = name;
+    graph->m_plotLines[0].m_pDataSet = series;
+    graph->m_plotCount = 1;
+    CSavedGraph* made = graph.get();
+    doc.AddSavedGraph(std::move(graph));
+    return made;
 }

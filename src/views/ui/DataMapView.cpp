@@ -98,6 +98,8 @@ CDataMapView::CDataMapView(IDataTreeHost& document, QWidget* parent) : QWidget(p
 
 CDataMapView::~CDataMapView() {
     m_destroyedNodes.Reset();
+    // The tree's signals would reach this pane's members while the QWidget part deletes it.
+    QObject::disconnect(m_tree, nullptr, this, nullptr);
 }
 
 // --- Items -----------------------------------------------------------------------------------

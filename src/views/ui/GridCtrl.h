@@ -15,6 +15,8 @@ public:
     explicit CGridCtrl(ITableHost& document, QWidget* parent = nullptr);
 
     [[nodiscard]] ITableHost* GetDocument() const { return m_pDocument; }
+    // Whether a cell editor is open.
+    [[nodiscard]] bool IsEditing() const { return state() == QAbstractItemView::EditingState; }
     // Scrolls vertically only: sample row topRow to the top (as far as the rows go), and then, when
     // row keepVisible would lie below the viewport, down until it is the last row on it.
     void ScrollToTopRow(int topRow, int keepVisible);

@@ -28,7 +28,13 @@ CTableView::CTableView(ITableHost& document, QWidget* parent) : QWidget(parent),
             });
 }
 
-CTableView::~CTableView() = default;
+CTableView::~CTableView() {
+    // The grid and the model read the table's state, which goes before the QWidget part.
+    delete m_pGrid;
+    m_pGrid = nullptr;
+    delete m_pModel;
+    m_pModel = nullptr;
+}
 
 bool CTableView::IsGridVisible() const {
     return isVisible();
