@@ -4,6 +4,7 @@
 #include "views/ui/GridCtrl.h"
 #include "views/ui/TableGridModel.h"
 
+#include <QFontMetrics>
 #include <QHeaderView>
 #include <QItemSelectionModel>
 #include <QScrollBar>
@@ -34,6 +35,34 @@ CTableView::~CTableView() {
     m_pGrid = nullptr;
     delete m_pModel;
     m_pModel = nullptr;
+}
+
+namespace {
+
+// Room beside a header's text for the header's frame and margins.
+constexpr int kHeaderPadding = 12;
+
+} // namespace
+
+void CTableView::AddColumn(CDataSet* dataSet, std::int32_t position) {
+    CTableViewBase::AddColumn(dataSet, position);
+    FitHeaders();
+}
+
+void CTableView::FitHeaders() {
+    if (m_pGrid == nullptr) {
+        return;
+    }
+    const QFontMetrics metrics(m_pGrid->horizontalHeader()->font());
+    for (std::int32_t column = 2; column < GetColumnCount(); ++column) {
+        const int wanted =
+            metrics.horizontalAdvance(QString::fromStdString(GetHeaderText(column))) + kHeaderPadding;
+        if (GetColumnWidth(column) < wanted) {
+            SetColumnWidth(column, wanted);
+            const SyncingGrid syncing(*this);
+            m_pGrid->setColumnWidth(column - 1, wanted);
+        }
+    }
 }
 
 bool CTableView::IsGridVisible() const {

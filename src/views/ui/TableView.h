@@ -18,6 +18,9 @@ public:
     explicit CTableView(ITableHost& document, QWidget* parent = nullptr);
     ~CTableView() override;
 
+    // As the table does; a data column whose header does not fit then widens to fit it.
+    void AddColumn(CDataSet* dataSet, std::int32_t position) override;
+
     [[nodiscard]] CGridCtrl* GetGrid() const { return m_pGrid; }
     [[nodiscard]] CTableGridModel* GetModel() const { return m_pModel; }
 
@@ -48,6 +51,8 @@ private:
 
     // The widths of the time and data columns (the row-number column is the vertical header).
     void ApplyColumnWidths();
+    // Widens the data columns whose headers are wider than they are.
+    void FitHeaders();
 
     CTableGridModel* m_pModel = nullptr;
     CGridCtrl* m_pGrid = nullptr;

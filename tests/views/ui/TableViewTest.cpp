@@ -8,6 +8,7 @@
 
 #include <QApplication>
 #include <QBrush>
+#include <QFontMetrics>
 #include <QHeaderView>
 #include <QMouseEvent>
 #include <QScrollBar>
@@ -79,6 +80,10 @@ TEST_F(TableViewTest, ShowsTheTablesTextsInTheGridItsHeadersAndRowNumbers) {
     EXPECT_EQ(Grid().verticalHeader()->width(), 38);
     EXPECT_EQ(Grid().columnWidth(0), 60);
     EXPECT_EQ(Grid().horizontalHeader()->height(), 25);
+    // A data column is as wide as its header needs, and no narrower than the others.
+    const QFontMetrics metrics(Grid().horizontalHeader()->font());
+    EXPECT_GT(Grid().columnWidth(2), metrics.horizontalAdvance("Edited data-Typed(V)"));
+    EXPECT_EQ(Grid().columnWidth(5), CTableViewBase::kDataColumnWidth);
 }
 
 TEST_F(TableViewTest, ATypedValueReplacesTheCellsTextAndGoesIntoTheManualColumn) {
@@ -165,6 +170,18 @@ TEST_F(TableViewTest, BackspaceStartsWithTheCaretAfterTheTextAndDeletesTheLastCh
     PressKey(editor, Qt::Key_Return);
     QApplication::processEvents();
     EXPECT_EQ(typed->GetY(0), 12.0f);
+}
+
+TEST_F(TableViewTest, TheEditorWidensWithItsTextUpToTheRightEdgeOfTheGrid) {
+    CGridInPlaceEdit* editor = TypeInto(0, 2, "1");
+    ASSERT_NE(editor, nullptr);
+    const QRect cell = Grid().visualRect(Model().index(0, 2));
+    TypeText(editor, "23456789012345678901234");
+    EXPECT_GT(editor->width(), cell.width());
+    EXPECT_EQ(editor->geometry().left(), cell.left());
+    TypeText(editor, QString(80, QChar('5')));
+    EXPECT_EQ(editor->geometry().right(), Grid().viewport()->rect().right());
+    PressKey(editor, Qt::Key_Escape);
 }
 
 TEST_F(TableViewTest, TheGridGrowsDuringARunAndKeepsTheNewestRowInView) {
