@@ -226,7 +226,7 @@ TEST(TableDates, CarryPastMidnightIntoTheNextDayAndNeedAValidStart) {
     EXPECT_EQ(CTableViewBase::FormatTimeCell(60, start, 1.0, rate, format), "");
 }
 
-TEST(TableTimeColumn, UsesTheCurrentRunsRateAndStart) {
+TEST(TableTimeCells, UseTheCurrentRunsRateAndStart) {
     TableRig rig;
     rig.AddColumn("Force", "N", {1.0f, 2.0f, 3.0f});
     rig.run->m_rateCode = 7; // 100 samples per second
