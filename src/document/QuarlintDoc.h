@@ -17,6 +17,8 @@
 #include "sensors/DownloadProgressBase.h"
 #include "sensors/SetupDialogBase.h"
 #include "settings/ExperimentSetup.h"
+#include "views/DataTreeHost.h"
+#include "views/TableHost.h"
 
 #include <array>
 #include <cstdint>
@@ -84,7 +86,7 @@ struct DocumentGlobals {
 // powers the logger up and waits for it as a timed sequence (the window keeps running); the data
 // members exist once IsReady() is true. Close runs the teardown's power-off and pause; destruction
 // then deletes the data.
-class CQuarlintDoc : public ILinkHost, public IGraphHost {
+class CQuarlintDoc : public ILinkHost, public IGraphHost, public ITableHost, public IDataTreeHost {
 public:
     static constexpr int kInputs = 8;
     static constexpr std::int32_t kMaxRunSeries = 100;
@@ -262,6 +264,30 @@ public:
     void RefreshViewsIfDue() override {}
     [[nodiscard]] CDataSetTracker& GetDataSetTracker() override { return *m_registry.GetTracker(); }
 
+    // --- What the table and the data tree ask of the document (QuarlintDocViews.cpp) ---
+    [[nodiscard]] CTableLayout& GetTableLayout() override { return m_tableLayout; }
+    [[nodiscard]] std::int16_t GetDataRateCode() const override { return m_session.GetStoredRateCode(); }
+    [[nodiscard]] RateDescriptor GetRunRate(const CDataSet& run) const override;
+    [[nodiscard]] const CDataSet* GetManualXTarget() const override;
+    [[nodiscard]] CGraphViewBase* GetGraphView() const override { return Graph(); }
+    void SetDataChanged() override { m_bDataChanged = 1; }
+    void ShowTreeNode(CDataNode* node) override;
+    void HideTreeNode(CDataNode* node) override;
+    [[nodiscard]] bool IsTreeNodeDisplayed(const CDataNode* node) const override;
+    [[nodiscard]] bool CanDeleteTreeNode(const CDataNode* node) const override;
+    void DeleteTreeNode(CDataNode* node) override;
+    void CreateGraphsFolder() override { EnsureGraphsFolder(); }
+    void CreateEditedDataFolder() override;
+    // A folder: it becomes the current run, and its data series replace the graph's plots and the
+    // table's columns, in their order. A data series that is not shown: its folder becomes the
+    // current run and the series joins the graph and the table. Then, for either, the table and the
+    // graph repaint in full, the X axis takes the node's time unit, the plot lists are refilled and
+    // the graph change level rises to at least 3.
+    void ShowNode(CDataNode* node) override;
+    // A folder's data series, or a shown data series, leave the graph and the table; the saved graph
+    // that the graph shows leaves the graph. Also while commands are disabled.
+    void HideNode(CDataNode* node);
+
     // The panes through the main view; null until they exist.
     [[nodiscard]] CGraphViewBase* Graph() const;
     [[nodiscard]] IDataMapView* DataMap() const;
@@ -328,6 +354,10 @@ private:
     // on (No, or Yes and a save that worked), false to keep the data (Cancel, or a failed save).
     [[nodiscard]] bool AgreeToLoseChanges();
     void EnsureGraphsFolder();
+    // A protected folder in the root, with its data-map image.
+    CDataSet* AddProtectedFolder(std::string name, std::int32_t image);
+    void ShowRun(CDataSet& run);
+    void ShowSeries(CDataSet& series);
     // Whether a saved graph shows the node or a series under it.
     [[nodiscard]] bool IsShownInSavedGraph(const CDataNode& node) const;
     void DataSetDestroyed(const CDataSet& gone);

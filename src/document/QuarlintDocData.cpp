@@ -266,11 +266,16 @@ void CQuarlintDoc::DeletePreviewRuns() {
 }
 
 void CQuarlintDoc::CreateManualFitFolder() {
-    std::unique_ptr<CDataSet> folder = CreateFolder("Manual curve fit");
+    m_pManualFitFolder = AddProtectedFolder("Manual curve fit", kImageEditedFolder);
+}
+
+CDataSet* CQuarlintDoc::AddProtectedFolder(std::string name, std::int32_t image) {
+    std::unique_ptr<CDataSet> folder = CreateFolder(std::move(name));
     folder->m_bProtected = 1;
-    m_pManualFitFolder = folder.get();
-    SetDataItemImage(*folder, kImageEditedFolder);
+    CDataSet* made = folder.get();
+    SetDataItemImage(*folder, image);
     m_pDataRoot->AddChild(std::move(folder));
+    return made;
 }
 
 void CQuarlintDoc::EnsureGraphsFolder() {

@@ -13,6 +13,9 @@ public:
     virtual void ResetTable() = 0;
     // A column for the data set at position (-1: at the end).
     virtual void AddColumn(CDataSet* dataSet, std::int32_t position) = 0;
+    // Takes the data set's columns out of the table; nothing when the table does not show it. The
+    // grid keeps its column count.
+    virtual void RemoveColumn(CDataSet* dataSet) = 0;
     // Grows the grid to the first column's sample count plus 50 rows of reserve, keeps the last
     // filled row in view and refreshes.
     virtual void UpdateRowCount() = 0;

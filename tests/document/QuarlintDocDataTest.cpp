@@ -6,6 +6,7 @@
 #include "platform/PlatformHelpers.h"
 #include "support/CaseName.h"
 #include "support/DocumentRig.h"
+#include "support/DocumentSeries.h"
 #include "support/FakePrompts.h"
 
 #include <gtest/gtest.h>
@@ -26,34 +27,15 @@ class DocumentData : public ::testing::Test {
 protected:
     DocumentData() : doc(rig.Reset()), view(doc) {}
 
-    // A run folder in the root, as a run start makes one.
     CDataSet* AddRun(const std::string& name, std::int16_t kind = kKindRunFolder) {
-        std::unique_ptr<CDataSet> folder = doc.CreateFolder(name);
-        folder->m_nodeKind = kind;
-        CDataSet* made = folder.get();
-        doc.m_pDataRoot->AddChild(std::move(folder));
-        return made;
+        return AddRunFolder(doc, name, kind);
     }
     CDataSeries* AddSeries(CDataSet* folder, const std::string& name, std::int16_t sensor = 255) {
-        DataSeriesParams params;
-        params.folder = folder;
-        params.x = MakeFloatArray();
-        params.y = MakeFloatArray();
-        params.name = name;
-        params.unit = "V";
-        params.sensorNumber = sensor;
-        params.nodeKind = kKindLoggedSeries;
-        return doc.CreateDataSet(std::move(params), 0);
+        return AddLoggedSeries(doc, folder, name, sensor);
     }
     // A saved graph in the "Graphs" folder that shows the series.
     CSavedGraph* SaveGraphOf(CDataSet* series, const std::string& name = "Graph 1") {
-        auto graph = std::make_unique<CSavedGraph>();
-        graph->m_name = name;
-        graph->m_plotLines[0].m_pDataSet = series;
-        graph->m_plotCount = 1;
-        CSavedGraph* made = graph.get();
-        doc.AddSavedGraph(std::move(graph));
-        return made;
+        return AddSavedGraphOf(doc, series, name);
     }
 
     DocumentRig rig;

@@ -16,6 +16,7 @@ public:
     void AddColumn(CDataSet* dataSet, std::int32_t position) override {
         columns.push_back({dataSet, position});
     }
+    void RemoveColumn(CDataSet* dataSet) override { removed.push_back(dataSet); }
     void UpdateRowCount() override { ++rowCountUpdates; }
     void ScrollToLastRow() override { ++scrollsToLastRow; }
     void RedrawGrid() override { ++redraws; }
@@ -27,6 +28,7 @@ public:
 
     int resets = 0;
     std::vector<Column> columns;
+    std::vector<CDataSet*> removed;
     int rowCountUpdates = 0;
     int scrollsToLastRow = 0;
     int redraws = 0;
