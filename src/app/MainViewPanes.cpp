@@ -1,59 +1,41 @@
 #include "app/MainViewPanes.h"
 
 #include "document/QuarlintDoc.h"
-#include "graph/GraphViewBase.h"
-
-#include <QPaintEvent>
-#include <QPainter>
+#include "graph/ui/GraphView.h"
+#include "views/ui/DataMapView.h"
+#include "views/ui/TableView.h"
 
 namespace {
 
-// The graph pane until the drawing graph takes its place: the graph's whole state and operations,
-// on a white background.
-class CGraphPane final : public QWidget, public CGraphViewBase {
-public:
-    CGraphPane(CQuarlintDoc& doc, QWidget* parent) : QWidget(parent), CGraphViewBase(doc) {}
-
-    [[nodiscard]] bool IsVisible() const override { return isVisible(); }
-
-protected:
-    void InvalidateWindow() override { update(); }
-    void paintEvent(QPaintEvent* event) override {
-        QPainter painter(this);
-        painter.fillRect(event->rect(), Qt::white);
-        // A paint handles the pending request and leaves the picture ready for cursor-only repaints.
-        m_pictureComplete = 1;
-        m_redrawReason = RedrawReason::CursorsOnly;
-    }
-};
-
-QWidget* EmptyPane(const char* name, QWidget* parent) {
-    auto* pane = new QWidget(parent);
+// Each pane starts hidden; the view mode shows it.
+template <class Widget>
+Widget* Hidden(Widget* pane, const char* name) {
     pane->setObjectName(name);
     pane->hide();
     return pane;
 }
 
+// The panes whose widgets are still to come: an empty widget and no face.
 template <class Face>
 MainViewPane<Face> EmptyPaneOf(const char* name, QWidget* parent) {
-    return {EmptyPane(name, parent), nullptr};
+    return {Hidden(new QWidget(parent), name), nullptr};
 }
 
 } // namespace
 
 MainViewPane<CGraphViewBase> MakeGraphPane(CQuarlintDoc& doc, QWidget* parent) {
-    auto* graph = new CGraphPane(doc, parent);
-    graph->setObjectName("graphPane");
-    graph->hide();
+    auto* graph = Hidden(new CGraphView(doc, parent), "graphPane");
     return {graph, graph};
 }
 
-MainViewPane<IDataMapView> MakeDataTreePane(CQuarlintDoc&, QWidget* parent) {
-    return EmptyPaneOf<IDataMapView>("dataTreePane", parent);
+MainViewPane<IDataMapView> MakeDataTreePane(CQuarlintDoc& doc, QWidget* parent) {
+    auto* tree = Hidden(new CDataMapView(doc, parent), "dataTreePane");
+    return {tree, tree};
 }
 
-MainViewPane<ITableView> MakeTablePane(CQuarlintDoc&, QWidget* parent) {
-    return EmptyPaneOf<ITableView>("tablePane", parent);
+MainViewPane<ITableView> MakeTablePane(CQuarlintDoc& doc, QWidget* parent) {
+    auto* table = Hidden(new CTableView(doc, parent), "tablePane");
+    return {table, table};
 }
 
 MainViewPane<IMetersView> MakeMetersPane(CQuarlintDoc&, QWidget* parent) {
