@@ -7,6 +7,7 @@
 #include "platform/GpoDriver.h"
 #include "platform/PowerNotifications.h"
 #include "platform/UsbBridgeService.h"
+#include "platform/WallClock.h"
 #include "sensors/SensorDialogs.h"
 #include "settings/AppSettings.h"
 
@@ -41,6 +42,9 @@ DocumentServices WithDefaults(DocumentServices services, Own& own) {
     if (services.clock == nullptr) {
         services.clock = &SystemClock();
     }
+    if (services.wallClock == nullptr) {
+        services.wallClock = &SystemWallClock();
+    }
     ownIfNone(services.settings, own.settings);
     ownIfNone(services.gpo, own.gpo);
     if (services.bridge == nullptr) {
@@ -61,6 +65,9 @@ CQuarlintDoc::CQuarlintDoc(DocumentServices services)
       m_session(*m_services.clock, *m_services.gpo, std::move(m_services.port)),
       m_registry(m_services.settings->m_colors, [this] { return m_bPreview != 0; }) {
     m_session.SetBridgeService(*m_services.bridge);
+    if (m_services.projectFile == nullptr) {
+        m_services.projectFile = this;
+    }
     m_destroyedSets =
         m_registry.GetTracker()->Subscribe([this](const CDataSet& gone) { DataSetDestroyed(gone); });
     m_tableLayout.WatchDeletions(*m_registry.GetTracker());

@@ -147,6 +147,13 @@ public:
     // Makes plotIndex, the plot of set, the selected plot whose Y axis is drawn.
     void SelectPlot(CDataSet* set, std::int32_t plotIndex);
 
+    // Export ---------------------------------------------------------------------------------------
+    // "Export CSV file": nothing while a run is on. Otherwise the host's ExportCsv of the X data
+    // series (when the X axis is one; the file then has no time column) and then every plotted
+    // series in plot order, each given its plot's decimals and exponent form first, so that the
+    // file shows the numbers as the graph does.
+    void ExportGraphCsv();
+
     // Window -------------------------------------------------------------------------------------
     [[nodiscard]] virtual bool IsVisible() const = 0;
 
