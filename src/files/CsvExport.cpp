@@ -177,7 +177,6 @@ Result<CsvExportCounts> WriteCsv(std::span<const CDataSet* const> sets, const Cs
             continue;
         }
         Column column{set, set->XValues(), 0, set->m_decimals, set->m_scientific != 0};
-        lines = std::max<std::int64_t>(lines, static_cast<std::int64_t>(column.x.size()));
         for (const float x : column.x) {
             if (x >= 0.0f && x < static_cast<float>(kMaxCsvRow) + 1.0f) {
                 lines = std::max<std::int64_t>(lines, static_cast<std::int64_t>(x) + 1);
@@ -185,7 +184,6 @@ Result<CsvExportCounts> WriteCsv(std::span<const CDataSet* const> sets, const Cs
         }
         columns.push_back(column);
     }
-    lines = std::min<std::int64_t>(lines, std::int64_t{kMaxCsvRow} + 1);
 
     CsvSink out(sink);
     std::string& text = out.Text();

@@ -19,10 +19,10 @@ class CDataSet;
 // commas, CR and LF in names and units become blanks. Every further line is one sample number j from
 // 0: the time cell of j, then per data series the value of its sample whose X, cut to a whole number,
 // is j (as GetY gives it, with the series' decimals and exponent form; a missing value is "N/A"), or
-// an empty cell. The lines run to the largest sample count, or further to the largest whole X, so
-// that every value with a whole X from 0 to kMaxCsvRow has its line. A value that finds no line (X
-// negative, too large, not a number, or a second value on the same line) is not written and is
-// counted. Null entries of the list get no cell.
+// an empty cell. The lines run to the largest whole X of the values (the sample count, for recorded
+// data), so that every value with an X from 0 to kMaxCsvRow has its line, the values of cropped data
+// too. A value that finds no line (X negative, too large, not a number, or a second value on the
+// same line) is not written and is counted. Null entries of the list get no cell.
 
 // The largest sample number a line stands for: sample numbers are exact in a float up to here.
 inline constexpr std::int32_t kMaxCsvRow = (1 << 24) - 1;
@@ -30,7 +30,7 @@ inline constexpr std::int32_t kMaxCsvRow = (1 << 24) - 1;
 // The first cell of the header and of each line.
 struct CsvTimeColumn {
     std::string header; // UTF-8
-    // Appends the time cell of sample number row (UTF-8).
+    // Appends the time cell of sample number row (ASCII).
     std::function<void(std::string& out, std::int32_t row)> appendCell;
 };
 
