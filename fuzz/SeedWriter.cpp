@@ -4,6 +4,7 @@
 #include "data/DataNode.h"
 #include "data/DataSeries.h"
 #include "data/SavedGraph.h"
+#include "files/CsvExport.h"
 #include "files/ProjectFile.h"
 #include "format/MissingValue.h"
 #include "sensors/SensorCalibrationFile.h"
@@ -94,6 +95,47 @@ bool PutProjects(const std::filesystem::path& folder) {
     return ok;
 }
 
+bool PutText(const std::filesystem::path& folder, const std::string& target, const std::string& name,
+             const std::string& text) {
+    std::error_code error;
+    std::filesystem::create_directories(folder / target, error);
+    std::ofstream file(folder / target / name, std::ios::binary | std::ios::trunc);
+    file << text;
+    return static_cast<bool>(file);
+}
+
+// CSV exports as the program writes them: each kind of time column, a missing value, a shorter
+// series, prefixed units with the degree and micro signs, and an export without a time column.
+bool PutCsvFiles(const std::filesystem::path& folder) {
+    CDataNode root;
+    CDataSet& run = AddFolder(root, "Exp. 1");
+    CDataSeries& temperature = AddSeries(run, "Temperature", {20.5f, MissingValue, 21.25f, 22.0f});
+    temperature.m_unit = "\u00B0C";
+    temperature.m_startTime = CDateTimeValue{kDateTimeValid, 126688095600000000};
+    CDataSeries& current = AddSeries(run, "Current, left", {0.000001f, 0.0000025f});
+    current.m_unitPrefix = 3;
+    current.m_unit = "A";
+    current.m_decimals = 1;
+    const std::vector<const CDataSet*> sets = {&temperature, &current};
+
+    struct TimeKind {
+        std::int16_t rateCode;
+        std::int16_t axisUnit;
+        const char* suffix;
+        const char* name;
+    };
+    bool ok = true;
+    for (const TimeKind kind : {TimeKind{4, 3, "(s)", "seconds.csv"}, TimeKind{6, 2, "(ms)", "milliseconds.csv"},
+                                TimeKind{2, 4, "(mm:ss)", "minutes.csv"}, TimeKind{3, 5, "(hh:mm:ss)", "hours.csv"},
+                                TimeKind{4, 6, "(Date)", "date.csv"}, TimeKind{0, 3, "(s)", "samples.csv"}}) {
+        temperature.m_rateCode = kind.rateCode;
+        const CsvTimeColumn time =
+            MakeCsvTimeColumn(temperature, kind.axisUnit, false, kind.suffix, LoggerKind::External);
+        ok = PutText(folder, "CsvFile", kind.name, CsvText(sets, &time)) && ok;
+    }
+    return PutText(folder, "CsvFile", "no_time.csv", CsvText(sets, nullptr)) && ok;
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -103,6 +145,7 @@ int main(int argc, char** argv) {
     }
     const std::filesystem::path folder = argv[1];
     bool ok = PutProjects(folder);
+    ok = PutCsvFiles(folder) && ok;
 
     CArchiveWriter settings;
     CAppSettings("/nonexistent/QuarlintSettings").SerializeSettings(settings);

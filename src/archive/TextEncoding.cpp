@@ -1,6 +1,7 @@
 #include "archive/TextEncoding.h"
 
 #include <cstdint>
+#include <iterator>
 
 namespace {
 
@@ -130,6 +131,29 @@ std::string Windows1252ToUtf8(std::string_view text) {
         } else {
             AppendUtf8(out, byte);
         }
+    }
+    return out;
+}
+
+std::string Utf8ToWindows1252(std::string_view text) {
+    std::string out;
+    out.reserve(text.size());
+    for (const char16_t unit : Utf8ToUtf16(text)) {
+        if (unit < 0x80 || (unit >= 0xA0 && unit <= 0xFF)) {
+            out.push_back(static_cast<char>(unit));
+            continue;
+        }
+        if (unit >= 0xD800 && unit <= 0xDBFF) {
+            continue; // the low half of the pair stands for the whole character
+        }
+        char byte = '?';
+        for (std::size_t i = 0; i < std::size(kWindows1252High); ++i) {
+            if (kWindows1252High[i] == unit) {
+                byte = static_cast<char>(0x80 + i);
+                break;
+            }
+        }
+        out.push_back(byte);
     }
     return out;
 }

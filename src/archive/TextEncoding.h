@@ -16,3 +16,8 @@
 // Single-byte Windows-1252 ("ANSI") text to UTF-8. The five bytes that code page leaves undefined
 // (0x81, 0x8D, 0x8F, 0x90, 0x9D) map to the C1 controls of the same value, as Windows does.
 [[nodiscard]] std::string Windows1252ToUtf8(std::string_view text);
+
+// UTF-8 to single-byte Windows-1252 ("ANSI"), the inverse of Windows1252ToUtf8: every character the
+// code page holds becomes its byte (° 0xB0, µ 0xB5, € 0x80), every other one, and each invalid part
+// of the UTF-8, becomes '?'.
+[[nodiscard]] std::string Utf8ToWindows1252(std::string_view text);

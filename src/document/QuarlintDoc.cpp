@@ -43,6 +43,9 @@ DocumentServices WithDefaults(DocumentServices services, Own& own) {
     if (services.clock == nullptr) {
         services.clock = &SystemClock();
     }
+    if (services.wallClock == nullptr) {
+        services.wallClock = &SystemWallClock();
+    }
     ownIfNone(services.settings, own.settings);
     ownIfNone(services.gpo, own.gpo);
     if (services.bridge == nullptr) {
@@ -72,6 +75,9 @@ CQuarlintDoc::CQuarlintDoc(DocumentServices services)
       }),
       m_registry(m_services.settings->m_colors, [this] { return m_bPreview != 0; }) {
     m_session.LoadSensorFiles();
+    if (m_services.projectFile == nullptr) {
+        m_services.projectFile = this;
+    }
     m_destroyedSets =
         m_registry.GetTracker()->Subscribe([this](const CDataSet& gone) { DataSetDestroyed(gone); });
     m_tableLayout.WatchDeletions(*m_registry.GetTracker());

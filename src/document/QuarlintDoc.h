@@ -7,6 +7,7 @@
 #include "data/PlotLine.h"
 #include "data/PlotLineInfo.h"
 #include "data/TableLayout.h"
+#include "files/ProjectFileSaver.h"
 #include "format/LoggerKind.h"
 #include "graph/GraphHost.h"
 #include "logger/LinkHost.h"
@@ -24,6 +25,8 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
+#include <span>
 #include <string>
 
 class CAppSettings;
@@ -34,19 +37,22 @@ class CQuarlintViewBase;
 class CSensorDialogs;
 class IClock;
 class IDataMapView;
+class IFileDialogs;
+class IShellOpen;
+class IWallClock;
 class IPowerNotifications;
 class ITableView;
 class IVideoView;
-class IProjectFileSaver;
 class IUsbBridgeService;
 struct ProjectContent;
 struct ProjectSource;
 
 // What the document is built with. Every service is owned by the caller and must outlive the
 // document. Null members take the application's own: the steady clock, the absent bridge service,
-// no power notifications, a serial port of the platform, and objects of the document's own: a
-// settings object with its file in the application folder, a GPO stand-in, widgetless sensor
-// dialogs and a windowless frame.
+// no power notifications, a serial port of the platform, the platform's wall clock, no file dialogs
+// (every one counts as cancelled), no shell open, the document's own project-file save, and
+// objects of the document's own: a settings object with its file in the application folder, a GPO
+// stand-in, widgetless sensor dialogs and a windowless frame.
 struct DocumentServices {
     const IClock* clock = nullptr;
     CAppSettings* settings = nullptr;              // main's; read from its file at the end of the reset
@@ -56,7 +62,10 @@ struct DocumentServices {
     IPowerNotifications* power = nullptr;
     CSensorDialogs* sensorDialogs = nullptr;
     CMainFrameBase* frame = nullptr;
-    IProjectFileSaver* projectFile = nullptr; // the save of the save questions; none fails every save
+    IProjectFileSaver* projectFile = nullptr; // the save of the save questions; none: the document's own
+    IFileDialogs* fileDialogs = nullptr;      // the open-file and save-file dialogs
+    IShellOpen* shellOpen = nullptr;          // opens an exported CSV file with the desktop's program
+    const IWallClock* wallClock = nullptr;    // the local time of the proposed file names
     std::unique_ptr<CSerialPort> port;        // taken over by the logger link
     // Handed to the reset's and the teardown's timed sequences: asks the event loop to call
     // PollTimedSteps after the given milliseconds. Without one, the owner polls.
@@ -86,7 +95,11 @@ struct DocumentGlobals {
 // powers the logger up and waits for it as a timed sequence (the window keeps running); the data
 // members exist once IsReady() is true. Close runs the teardown's power-off and pause; destruction
 // then deletes the data.
-class CQuarlintDoc : public ILinkHost, public IGraphHost, public ITableHost, public IDataTreeHost {
+class CQuarlintDoc : public ILinkHost,
+                     public IGraphHost,
+                     public ITableHost,
+                     public IDataTreeHost,
+                     public IProjectFileSaver {
 public:
     static constexpr int kInputs = 8;
     static constexpr std::int32_t kMaxRunSeries = 100;
@@ -123,7 +136,8 @@ public:
     // The logger the machine has; it chooses the sample intervals of the rate codes.
     [[nodiscard]] LoggerKind GetLoggerKind() const override { return LoggerKindOf(m_services.model); }
 
-    // The save that the save questions use (not owned; null: none, so every save fails).
+    // The save that the save questions use (not owned; null: none, so every save fails). The
+    // document's own SaveProjectFile unless the services named another.
     void SetProjectFileSaver(IProjectFileSaver* saver) { m_services.projectFile = saver; }
 
     // --- Project file ---------------------------------------------------------------------------
@@ -139,6 +153,44 @@ public:
     // words and m_projectWord are taken where the file had them. The root and the computed-data
     // folder must exist (after the reset).
     void TakeProjectContent(ProjectContent&& content);
+
+    // --- File commands (QuarlintDocFiles.cpp) ----------------------------------------------------
+    // Project files live in the data folder "Quarlint Data" (GetDataFolder) as "*.wqd"; m_fileFolder
+    // and m_fileName name the current one. Every write replaces its file atomically and every read
+    // is whole before the document changes, so a failed or cancelled command keeps both the file and
+    // the data as they were. The file dialogs are the services' (none: cancelled).
+
+    // "Files > Save File" (saveAs false) and "Files > Save As...". Refused during a run (status text).
+    // Without a current file the name "Quarlint <date and time>.wqd" in the data folder is proposed
+    // and the save dialog shown; the chosen name gets the extension ".wqd". Without saveAs and with a
+    // current file it writes that file. True when the file was written; on a failed write "Cannot
+    // save file" is shown.
+    bool SaveProjectFile(bool saveAs) override;
+    // Whether "Save File" and "Save As..." are enabled.
+    [[nodiscard]] bool IsSaveFileEnabled() const { return m_bDataChanged != 0 && m_bRunning == 0; }
+    [[nodiscard]] bool IsSaveAsEnabled() const { return m_bRunning == 0; }
+    // "Files > Open File...": refused during a run; asks to save changed data; the open dialog in
+    // the data folder; the chosen file is read whole and only then replaces the data. A file that
+    // cannot be read shows "Cannot open file: <path>" and keeps the document and its file name.
+    void OnFileOpen();
+    // Reads m_fileFolder + m_fileName into the cleared document and refreshes the views; nothing
+    // without a name. A failed read shows "Cannot open file: <path>" and changes nothing.
+    void LoadCurrentProjectFile();
+    // Opens the project file named on the command line into the fresh document (a relative path is
+    // taken from the working folder). False, after "Cannot open file", when it cannot be read; the
+    // document then has no file name and no data of it.
+    bool OpenProjectFile(std::string path);
+    // Writes the data series to a CSV file chosen in the save dialog (data folder, "*.csv") and opens
+    // it with the desktop's program. A time column first when withTime and the first entry is a data
+    // series. False when the dialog is cancelled, the list is empty or the write fails ("Cannot save
+    // file"; an old file of that name stays whole).
+    bool ExportCsv(std::span<CDataSet* const> sets, bool withTime) override;
+    // "Files > Import CSV file": a CSV file chosen in the open dialog becomes a new folder of data
+    // series named by its path, one per data column, with the sampling rate of its time steps.
+    // Cancelled dialogs and questions, an empty file or a header without a comma import nothing
+    // silently; a file beyond the reader's limits shows "Cannot open file: <path>" with the reason.
+    // Either the whole file is imported or nothing.
+    void ImportCsv();
 
     // --- Data factories, current run, clear and delete -----------------------------------------
     // A new folder whose parent is the root; the caller puts it where it belongs.
@@ -347,6 +399,14 @@ public:
     std::string m_xAxisTitle; // built by the graph from the X data series or the time title
 
 private:
+    // The file commands' shared steps.
+    [[nodiscard]] CDateTimeValue LocalNow() const;
+    [[nodiscard]] std::optional<std::string> ChooseFile(bool save, const char* filter, const char* pattern,
+                                                        std::string fileName);
+    // Refreshes the views after a project was opened and shows paneText in the file pane.
+    void ShowOpenedProject(const std::string& paneText, bool atStart);
+    bool SaveProjectFileAs(const std::string& chosen);
+
     void ResetExperiment();
     void FinishReset();
     void DeleteData();

@@ -9,6 +9,7 @@
 #include "format/MissingValue.h"
 #include "format/SamplingRates.h"
 
+#include <algorithm>
 #include <array>
 #include <bit>
 #include <cstring>
@@ -219,10 +220,18 @@ FloatArrayPtr CProjectFileReader::ReadValues() {
     if (!m_in.Ok()) {
         return values;
     }
-    values->resize(count);
-    float* out = values->data();
-    for (std::uint32_t i = 0; i < count; ++i) {
-        out[i] = static_cast<float>(LoadLittleDouble(bytes.data() + std::size_t{i} * sizeof(double)));
+    // The values go into the series' array block by block through a small buffer that stays in the
+    // cache, so the array is written once and never zero-filled first.
+    values->reserve(count);
+    constexpr std::uint32_t kBlock = 2048;
+    std::array<float, kBlock> block;
+    const std::uint8_t* at = bytes.data();
+    for (std::uint32_t start = 0; start < count; start += kBlock) {
+        const std::uint32_t n = std::min(kBlock, count - start);
+        for (std::uint32_t k = 0; k < n; ++k, at += sizeof(double)) {
+            block[k] = static_cast<float>(LoadLittleDouble(at));
+        }
+        values->insert(values->end(), block.begin(), block.begin() + n);
     }
     return values;
 }

@@ -6,6 +6,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstdint>
+#include <iterator>
 #include <limits>
 
 namespace {
@@ -67,6 +68,17 @@ std::int32_t ScaledForTrailingZeros(double scaled) {
     return static_cast<std::int32_t>(rounded);
 }
 
+// 10^decimals. The powers up to 10^22 are exact doubles, the same values std::pow gives, without its
+// cost on every number of a table or an exported file.
+double PowerOfTen(int decimals) {
+    static constexpr double kPowers[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
+                                         1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+    if (decimals < static_cast<int>(std::size(kPowers))) {
+        return kPowers[decimals];
+    }
+    return std::pow(10.0, decimals);
+}
+
 } // namespace
 
 std::string FormatNumber(float value, int decimals, bool withSign, bool exponentForm) {
@@ -80,7 +92,7 @@ std::string FormatNumber(float value, int decimals, bool withSign, bool exponent
         AppendExponentForm(text, v, decimals, withSign);
         return text;
     }
-    std::int32_t k = ScaledForTrailingZeros(v * std::pow(10.0, decimals));
+    std::int32_t k = ScaledForTrailingZeros(v * PowerOfTen(decimals));
     int shown = decimals;
     while (shown > 0 && k % 10 == 0) {
         k /= 10;

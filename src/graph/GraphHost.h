@@ -3,6 +3,7 @@
 #include "format/LoggerKind.h"
 
 #include <cstdint>
+#include <span>
 #include <string>
 
 class CDataSet;
@@ -58,6 +59,15 @@ public:
     virtual void SetAnnotationsExist(bool exist) = 0;
     // Runs the views' 100 ms refresh when it is due.
     virtual void RefreshViewsIfDue() = 0;
+
+    // Writes the data series to a CSV file that the user names and opens it (the document's
+    // ExportCsv); with withTime the file has a time column. False when nothing was written. A host
+    // without files writes nothing.
+    virtual bool ExportCsv(std::span<CDataSet* const> sets, bool withTime) {
+        (void)sets;
+        (void)withTime;
+        return false;
+    }
 
     // Reports the destruction of every data series of the data tree, so that the graph can drop
     // its references to one that goes. Lives as long as the host.

@@ -174,6 +174,13 @@ public:
     // The height of the manual curve-fit panel below the graph while the fit is on.
     [[nodiscard]] virtual std::int32_t FitPanelHeight() const { return 0; }
 
+    // Export ---------------------------------------------------------------------------------------
+    // "Export CSV file": nothing while a run is on. Otherwise the host's ExportCsv of the X data
+    // series (when the X axis is one; the file then has no time column) and then every plotted
+    // series in plot order, each given its plot's decimals and exponent form first, so that the
+    // file shows the numbers as the graph does.
+    void ExportGraphCsv();
+
     // Window -------------------------------------------------------------------------------------
     [[nodiscard]] virtual bool IsVisible() const = 0;
     // Shows the busy icon in the middle of the plot area at once, over whatever is drawn there:

@@ -1,8 +1,11 @@
 #include "platform/FileBytes.h"
 
 #include <cerrno>
+#include <algorithm>
+#include <cstdint>
 #include <cstring>
 #include <fcntl.h>
+#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -28,6 +31,20 @@ private:
     int m_fd;
 };
 
+// A buffer of many megabytes is backed by large pages where the system offers them, so that filling
+// it costs a page fault per 2 MB instead of per 4 KB.
+void AdviseLargePages(void* start, std::size_t length) {
+    constexpr std::size_t kLargePage = std::size_t{2} << 20;
+    if (length < 4 * kLargePage) {
+        return;
+    }
+    const auto first = (reinterpret_cast<std::uintptr_t>(start) + kLargePage - 1) & ~(kLargePage - 1);
+    const auto last = (reinterpret_cast<std::uintptr_t>(start) + length) & ~(kLargePage - 1);
+    if (last > first) {
+        ::madvise(reinterpret_cast<void*>(first), last - first, MADV_HUGEPAGE);
+    }
+}
+
 } // namespace
 
 Result<std::optional<std::vector<std::uint8_t>>> ReadFileBytes(const std::string& path) {
@@ -45,11 +62,20 @@ Result<std::optional<std::vector<std::uint8_t>>> ReadFileBytes(const std::string
     if (!S_ISREG(info.st_mode)) {
         return Fail(Reason(path, S_ISDIR(info.st_mode) ? EISDIR : EINVAL));
     }
+    // The file goes straight into a buffer of its size, in as few reads as the system needs. A file
+    // that grows meanwhile is read to its end in further steps; one that shrinks ends where it does.
+    // One byte more than its size tells the end of the file from a file that has grown.
     std::vector<std::uint8_t> bytes;
-    bytes.reserve(static_cast<std::size_t>(info.st_size));
-    std::uint8_t buffer[65536];
+    const std::size_t size = static_cast<std::size_t>(info.st_size) + 1;
+    bytes.reserve(size);
+    AdviseLargePages(bytes.data(), bytes.capacity());
+    bytes.resize(size);
+    std::size_t done = 0;
     for (;;) {
-        const ssize_t got = ::read(file.Get(), buffer, sizeof buffer);
+        if (done == bytes.size()) {
+            bytes.resize(done + std::max<std::size_t>(done / 2, 65536));
+        }
+        const ssize_t got = ::read(file.Get(), bytes.data() + done, bytes.size() - done);
         if (got < 0) {
             if (errno == EINTR) {
                 continue;
@@ -59,7 +85,8 @@ Result<std::optional<std::vector<std::uint8_t>>> ReadFileBytes(const std::string
         if (got == 0) {
             break;
         }
-        bytes.insert(bytes.end(), buffer, buffer + got);
+        done += static_cast<std::size_t>(got);
     }
+    bytes.resize(done);
     return std::optional<std::vector<std::uint8_t>>(std::move(bytes));
 }

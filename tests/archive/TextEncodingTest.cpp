@@ -64,6 +64,14 @@ INSTANTIATE_TEST_SUITE_P(
                               "b"},
                     Utf16Case{"reversed pair", u"\xDD1E\xD834", "\xEF\xBF\xBD\xEF\xBF\xBD"}));
 
+TEST(Utf8ToWindows1252Test, KeepsWhatTheCodePageHoldsAndMarksTheRest) {
+    EXPECT_EQ(Utf8ToWindows1252("°C µV €Š ÿ"), "\xB0" "C \xB5" "V \x80\x8A \xFF");
+    // Characters beyond the code page, above U+FFFF, and broken UTF-8 each become one '?'.
+    EXPECT_EQ(Utf8ToWindows1252("Ω✓😀\xC3"), "????");
+    const std::string all = Windows1252ToUtf8(std::string("\x01\x7F\x80\x9F\xA0\xFF"));
+    EXPECT_EQ(Utf8ToWindows1252(all), "\x01\x7F\x80\x9F\xA0\xFF");
+}
+
 TEST(Windows1252ToUtf8Test, MapsTheHighHalfOfTheCodePage) {
     EXPECT_EQ(Windows1252ToUtf8("\x80\x8A\x81\x9F\xA0\xB0\xB5\xFF"), "€Š\xC2\x81Ÿ\xC2\xA0°µÿ");
     EXPECT_EQ(Windows1252ToUtf8("Time (s)"), "Time (s)");

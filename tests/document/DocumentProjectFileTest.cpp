@@ -5,6 +5,7 @@
 #include "format/MissingValue.h"
 #include "platform/FileBytes.h"
 #include "support/CaseName.h"
+#include "support/DocumentData.h"
 #include "support/DocumentRig.h"
 #include "support/FakePrompts.h"
 
@@ -22,27 +23,9 @@ class DocumentProject : public ::testing::Test {
 protected:
     DocumentProject() : doc(rig.Reset()), view(doc) {}
 
-    CDataSet* AddFolder(const std::string& name) {
-        std::unique_ptr<CDataSet> folder = doc.CreateFolder(name);
-        CDataSet* made = folder.get();
-        doc.m_pDataRoot->AddChild(std::move(folder));
-        return made;
-    }
+    CDataSet* AddFolder(const std::string& name) { return AddDocumentFolder(doc, name); }
     CDataSeries* AddSeries(CDataSet* folder, const std::string& name, std::vector<float> y) {
-        DataSeriesParams params;
-        params.folder = folder;
-        params.x = MakeFloatArray();
-        for (std::size_t i = 0; i < y.size(); ++i) {
-            params.x->push_back(static_cast<float>(i));
-        }
-        params.y = std::make_shared<FloatArray>(std::move(y));
-        params.name = name;
-        params.unit = "V";
-        params.rateCode = 4;
-        params.inputCount = 1;
-        params.sensorNumber = 255;
-        params.nodeKind = kKindLoggedSeries;
-        return doc.CreateDataSet(std::move(params), 0);
+        return AddDocumentSeries(doc, folder, name, std::move(y));
     }
     // A small experiment: a run with two series, "Edited data" with a column, a computed series
     // derived from the first, a saved graph of it.

@@ -3,6 +3,7 @@
 #include "archive/ArchiveWriter.h"
 
 #include "support/CaseName.h"
+#include "support/DateFields.h"
 #include "support/ScopedLocale.h"
 
 #include <gtest/gtest.h>
@@ -12,21 +13,6 @@
 #include <vector>
 
 namespace {
-
-DateTimeFields Fields(int year, int month, int day, int hour = 0, int minute = 0, int second = 0,
-                      int millisecond = 0, int microsecond = 0, int nanosecond = 0) {
-    DateTimeFields f;
-    f.year = year;
-    f.month = month;
-    f.day = day;
-    f.hour = hour;
-    f.minute = minute;
-    f.second = second;
-    f.millisecond = millisecond;
-    f.microsecond = microsecond;
-    f.nanosecond = nanosecond;
-    return f;
-}
 
 constexpr std::int64_t kSecond = 10'000'000;
 constexpr std::int64_t k2002June17At1746 = 126688095600000000;

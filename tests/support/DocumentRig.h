@@ -11,8 +11,11 @@
 #include "settings/AppSettings.h"
 #include "support/FakeClock.h"
 #include "support/FakeDataMapView.h"
+#include "support/FakeFileDialogs.h"
+#include "support/FakeShellOpen.h"
 #include "support/FakeTableView.h"
 #include "support/FakeVideoView.h"
+#include "support/FakeWallClock.h"
 #include "support/RecordingGpo.h"
 #include "support/ScopedEnv.h"
 #include "support/TempDir.h"
@@ -137,7 +140,10 @@ struct DocumentRig {
         services.power = &power;
         services.sensorDialogs = &dialogs;
         services.frame = &frame;
-        services.projectFile = &projectFile;
+        services.projectFile = ownProjectFile ? nullptr : &projectFile;
+        services.fileDialogs = &fileDialogs;
+        services.shellOpen = &shellOpen;
+        services.wallClock = &wallClock;
         return services;
     }
     CQuarlintDoc& Make() {
@@ -170,5 +176,9 @@ struct DocumentRig {
     LoggingSensorDialogs dialogs{log};
     CMainFrameBase frame;
     FakeProjectFile projectFile;
+    bool ownProjectFile = false; // the save questions use the document's own save, not projectFile
+    FakeFileDialogs fileDialogs;
+    FakeShellOpen shellOpen;
+    FakeWallClock wallClock{{2026, 12, 17, 10, 57, 18, 0, 4}};
     std::unique_ptr<CQuarlintDoc> doc;
 };
