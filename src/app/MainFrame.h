@@ -25,6 +25,11 @@ enum FrameCommand : int {
     kCommandPreferences = 32873,
     kCommandRunStop = 32771,
     kCommandRetrieve = 32846,
+    kCommandFileOpen = 57601,
+    kCommandFileSave = 57603,
+    kCommandFileSaveAs = 57604,
+    kCommandExportCsv = 32854,
+    kCommandImportCsv = 32855,
 };
 
 // The application's main window, titled "Quarlint": the menu bar ("Files", "Logger", "Tools"), the

@@ -5,7 +5,10 @@
 #include "app/QuarlintView.h"
 #include "app/SingleInstance.h"
 #include "document/QuarlintDoc.h"
+#include "graph/GraphViewBase.h"
+#include "platform/AppPaths.h"
 #include "platform/DebugOutput.h"
+#include "platform/ui/QtFileDialogs.h"
 #include "platform/ui/QtPromptHandler.h"
 #include "platform/ui/QtWakeRequest.h"
 #include "platform/ui/ScreenSaverInhibitor.h"
@@ -13,9 +16,6 @@
 #include <QCoreApplication>
 #include <QEventLoop>
 #include <QFileInfo>
-#include <QStandardPaths>
-
-#include <cstdlib>
 
 CQuarlintApp::CQuarlintApp(AppServices services) : m_services(std::move(services)) {}
 
@@ -29,14 +29,6 @@ CQuarlintApp::~CQuarlintApp() {
     m_doc.reset();
     m_prompts.reset();
     m_frame.reset();
-}
-
-std::string CQuarlintApp::RecoveryFolder() {
-    const char* home = std::getenv("QUARLINT_HOME");
-    const QString base = home != nullptr && *home != '\0'
-                             ? QString::fromLocal8Bit(home)
-                             : QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
-    return (base + "/Quarlint Data").toStdString();
 }
 
 bool CQuarlintApp::InitInstance(const std::optional<std::string>& file) {
@@ -66,6 +58,7 @@ bool CQuarlintApp::InitInstance(const std::optional<std::string>& file) {
     }
     m_frame = std::make_unique<CMainFrame>(*m_services.settings, m_services.model);
     m_prompts = std::make_unique<CQtPromptHandler>(m_frame.get());
+    m_fileDialogs = std::make_unique<CQtFileDialogs>(m_frame.get());
 
     DocumentServices services;
     services.clock = m_services.clock;
@@ -76,6 +69,8 @@ bool CQuarlintApp::InitInstance(const std::optional<std::string>& file) {
     services.frame = m_frame.get();
     services.projectFile = m_services.projectFile;
     services.port = std::move(m_services.port);
+    services.fileDialogs = m_fileDialogs.get();
+    services.shellOpen = &m_shellOpen;
     services.wake = MakeQtWakeRequest(m_frame.get(), [this] {
         if (m_doc) {
             m_doc->PollTimedSteps();
@@ -87,6 +82,7 @@ bool CQuarlintApp::InitInstance(const std::optional<std::string>& file) {
     m_frame->setCentralWidget(m_view);
     m_frame->SetCommandHandler(kCommandAbout, [this] { OnAppAbout(); });
     m_frame->SetCommandHandler(kCommandExit, [this] { m_doc->OnExit(); });
+    ConnectFileCommands();
 
     // Until the settings are read at the end of the power-up wait, a command that saves them would
     // put the defaults over the user's file: the window takes no input until then.
@@ -96,9 +92,34 @@ bool CQuarlintApp::InitInstance(const std::optional<std::string>& file) {
     m_doc->OnNewDocument([this] {
         // Out of the reset's last step: the first update and the file's open may show a message box,
         // whose event loop must not run inside the document's timed steps.
-        QMetaObject::invokeMethod(this, [this] { OnDocumentReady(); }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            this, [this] { OnDocumentReady(); }, Qt::QueuedConnection);
     });
     return true;
+}
+
+void CQuarlintApp::ConnectFileCommands() {
+    CQuarlintDoc& doc = *m_doc;
+    const auto noRun = [&doc] { return doc.m_bRunning == 0; };
+    m_frame->SetCommandHandler(
+        kCommandFileOpen, [&doc] { doc.OnFileOpen(); }, noRun);
+    m_frame->SetCommandHandler(
+        kCommandFileSave, [&doc] { doc.SaveProjectFile(false); }, [&doc] { return doc.IsSaveFileEnabled(); });
+    m_frame->SetCommandHandler(
+        kCommandFileSaveAs, [&doc] { doc.SaveProjectFile(true); }, [&doc] { return doc.IsSaveAsEnabled(); });
+    m_frame->SetCommandHandler(
+        kCommandExportCsv,
+        [&doc] {
+            if (CGraphViewBase* graph = doc.GetGraphView()) {
+                graph->ExportGraphCsv();
+            }
+        },
+        [&doc] {
+            const CGraphViewBase* graph = doc.GetGraphView();
+            return doc.m_bRunning == 0 && graph != nullptr && graph->GetPlotCount() > 0;
+        });
+    m_frame->SetCommandHandler(
+        kCommandImportCsv, [&doc] { doc.ImportCsv(); }, noRun);
 }
 
 void CQuarlintApp::OnDocumentReady() {
@@ -106,7 +127,7 @@ void CQuarlintApp::OnDocumentReady() {
     m_view->OnInitialUpdate();
     m_ready = true;
     if (m_commandLineFile) {
-        m_doc->OpenCommandLineFile(*m_commandLineFile);
+        m_doc->OpenProjectFile(*m_commandLineFile);
     }
     const std::vector<std::string> pending = std::move(m_pendingOpens);
     m_pendingOpens.clear();
@@ -160,5 +181,5 @@ void CQuarlintApp::OnTerminationRequest() {
         QCoreApplication::quit();
         return;
     }
-    m_doc->RequestUnattendedExit(RecoveryFolder());
+    m_doc->RequestUnattendedExit(DataFolderPath());
 }

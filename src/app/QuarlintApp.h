@@ -2,6 +2,7 @@
 
 #include "logger/SerialPort.h"
 #include "platform/HandheldModelQuery.h"
+#include "platform/ui/QtShellOpen.h"
 
 #include <QObject>
 #include <QString>
@@ -13,6 +14,7 @@
 
 class CAppSettings;
 class CMainFrame;
+class CQtFileDialogs;
 class CQtPromptHandler;
 class CQuarlintDoc;
 class CQuarlintView;
@@ -75,18 +77,18 @@ public:
     [[nodiscard]] CQuarlintDoc* Document() const { return m_doc.get(); }
     [[nodiscard]] CSingleInstance* Instance() const { return m_instance.get(); }
 
-    // Where an unattended end keeps changed data: "Quarlint Data" under QUARLINT_HOME when that is
-    // set, else under the user's documents folder.
-    [[nodiscard]] static std::string RecoveryFolder();
-
 private:
     void OnDocumentReady();
+    // The Files menu's project and CSV commands, enabled while no run is on.
+    void ConnectFileCommands();
 
     AppServices m_services;
     std::unique_ptr<IDisplayActivity> m_ownDisplay;
     std::unique_ptr<CSingleInstance> m_instance;
     std::unique_ptr<CMainFrame> m_frame;
     std::unique_ptr<CQtPromptHandler> m_prompts;
+    std::unique_ptr<CQtFileDialogs> m_fileDialogs;
+    CQtShellOpen m_shellOpen;
     std::unique_ptr<CQuarlintDoc> m_doc;
     CQuarlintView* m_view = nullptr; // the frame's central widget
     std::optional<std::string> m_commandLineFile;

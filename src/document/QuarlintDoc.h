@@ -274,15 +274,10 @@ public:
     void RequestUnattendedExit(std::string recoveryFolder);
     static constexpr std::uint64_t kUnattendedStopWaitMs = 5000;
 
-    // --- Command line and a second start (QuarlintDocShell.cpp) ---------------------------------
-    // Reads the project file given on the command line into the fresh document (after its reset):
-    // a relative path is taken from the working folder. On success the data is unchanged, the plot
-    // lists are filled, the first saved graph is shown and the file pane shows the path. A file that
-    // cannot be read shows "Cannot open file" and leaves the document empty. True when it was read.
-    bool OpenCommandLineFile(const std::string& path);
+    // --- A second start (QuarlintDocShell.cpp); the command line is OpenProjectFile's -----------
     // A project file that a second start of the program handed over: refused with the status text
     // during a run, and kept out by the save question's Cancel; otherwise the data is cleared and
-    // the file read as OpenCommandLineFile does.
+    // the file read as OpenProjectFile does.
     bool OpenHandedOverFile(const std::string& path);
 
     // --- What the link asks of the document ---
@@ -423,8 +418,6 @@ private:
     void DataSetDestroyed(const CDataSet& gone);
     // Writes changed data to a new project file in the recovery folder (see RequestUnattendedExit).
     void KeepUnsavedDataForRecovery();
-    // Reads folder + name into the document and shows it as OpenCommandLineFile says.
-    bool ReadAndShowProjectFile(const std::string& path);
     [[nodiscard]] CTimedSequence& NewSequence();
     void DropSequence();
 

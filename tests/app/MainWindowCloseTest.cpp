@@ -1,5 +1,6 @@
 #include "document/DocumentProjectFile.h"
 #include "files/ProjectFile.h"
+#include "platform/AppPaths.h"
 #include "support/CaseName.h"
 #include "support/SimulatedLoggerStops.h"
 #include "support/ui/AppRig.h"
@@ -72,7 +73,6 @@ void StartARun(AppRig& rig) {
     rig.Doc().Globals().closeAllowed = false;
 }
 
-
 struct RunCloseCase {
     const char* name;
     bool byExit; // Files > Exit, else the window's close button
@@ -132,7 +132,7 @@ TEST(MainWindowClose, AnUnattendedEndKeepsTheUnsavedDataInAFileAndAsksNothing) {
     EXPECT_TRUE(rig.prompts->shown.empty());
 
     const std::filesystem::path folder = rig.home.Path() / "Quarlint Data";
-    ASSERT_EQ(CQuarlintApp::RecoveryFolder(), folder.string());
+    ASSERT_EQ(DataFolderPath(), folder.string());
     std::vector<std::filesystem::path> kept;
     for (const auto& entry : std::filesystem::directory_iterator(folder)) {
         kept.push_back(entry.path());
@@ -140,7 +140,8 @@ TEST(MainWindowClose, AnUnattendedEndKeepsTheUnsavedDataInAFileAndAsksNothing) {
     ASSERT_EQ(kept.size(), 1u);
     EXPECT_EQ(kept[0].extension(), ".wqd");
     EXPECT_EQ(kept[0].filename().string().rfind("Quarlint ", 0), 0u);
-    const auto read = ReadProjectFile(folder.string() + "/", kept[0].filename().string(), LoggerKind::External);
+    const auto read =
+        ReadProjectFile(folder.string() + "/", kept[0].filename().string(), LoggerKind::External);
     ASSERT_TRUE(read.ok()) << read.error();
     ASSERT_EQ(read.value().folders.size(), 1u);
     EXPECT_EQ(read.value().folders[0]->m_name, "Exp. 1");

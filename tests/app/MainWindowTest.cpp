@@ -114,9 +114,21 @@ const Lines kDesktopMenus = {
 };
 
 const Lines kDesktopToolBar = {
-    "Open (open)",  "Save (save)",   "-",           "Run/Stop (run)", "Retrieve (Retrieve)", "Setup (Setup)",
-    "-",            "Video (Video beside the data tree)", "Graph (Graph)", "Table (Table)", "Meters (Meters)",
-    "Workbook (Workbook)", "-", "Analysis Wizard (Analysis Wizard)", "Linear Fit (Linear Fit)",
+    "Open (open)",
+    "Save (save)",
+    "-",
+    "Run/Stop (run)",
+    "Retrieve (Retrieve)",
+    "Setup (Setup)",
+    "-",
+    "Video (Video beside the data tree)",
+    "Graph (Graph)",
+    "Table (Table)",
+    "Meters (Meters)",
+    "Workbook (Workbook)",
+    "-",
+    "Analysis Wizard (Analysis Wizard)",
+    "Linear Fit (Linear Fit)",
     "Derivative (Derivative)",
 };
 
@@ -149,7 +161,9 @@ TEST(MainWindow, OnlyTheCommandsThatWorkAreEnabledAndPreferencesNotDuringARun) {
     AppRig rig;
     ASSERT_TRUE(rig.Start());
     CMainFrame& frame = rig.Frame();
-    const std::set<int> working = {kCommandAbout, kCommandExit, kCommandPreferences};
+    // Save waits for changed data and the CSV export for a plot.
+    const std::set<int> working = {kCommandAbout,    kCommandExit,       kCommandPreferences,
+                                   kCommandFileOpen, kCommandFileSaveAs, kCommandImportCsv};
     const auto enabledCommands = [&frame] {
         std::set<int> enabled;
         for (const QAction* action : frame.findChildren<QAction*>()) {
@@ -174,8 +188,9 @@ TEST(MainWindow, TheKeysOfTheMenuItems) {
         int id;
         QKeySequence keys;
     } keys[] = {
-        {57600, QKeySequence("Ctrl+N")}, {57601, QKeySequence("Ctrl+O")},     {57603, QKeySequence("Ctrl+S")},
-        {kCommandExit, QKeySequence("Ctrl+Q")}, {kCommandAbout, QKeySequence("F1")},
+        {57600, QKeySequence("Ctrl+N")},     {57601, QKeySequence("Ctrl+O")},
+        {57603, QKeySequence("Ctrl+S")},     {kCommandExit, QKeySequence("Ctrl+Q")},
+        {kCommandAbout, QKeySequence("F1")},
     };
     for (const auto& k : keys) {
         ASSERT_EQ(frame.Command(k.id).size(), 1u) << k.id;
@@ -206,8 +221,7 @@ TEST_P(MainWindowModels, TheBuiltInLoggerHasNoRetrieveButtonAndNoneOfItsAbsentLo
 INSTANTIATE_TEST_SUITE_P(
     , MainWindowModels,
     testing::Values(ModelCase{"Desktop", kDesktopModelFlags, kDesktopMenus, kDesktopToolBar},
-                    ModelCase{"HandheldWithBuiltInLogger",
-                              HandheldModelFlags{true, false},
+                    ModelCase{"HandheldWithBuiltInLogger", HandheldModelFlags{true, false},
                               Without(kDesktopMenus, {"Logger|Download", "Logger|Preview",
                                                       "Logger|Selective Download", "Logger|Averaging"}),
                               Without(kDesktopToolBar, {"Retrieve (Retrieve)"})}),
