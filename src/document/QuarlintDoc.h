@@ -31,6 +31,7 @@ class CSavedGraph;
 class CQuarlintViewBase;
 class CSensorDialogs;
 class IClock;
+class IWallClock;
 class IDataMapView;
 class IPowerNotifications;
 class ITableView;
@@ -56,6 +57,7 @@ struct DocumentServices {
     CSensorDialogs* sensorDialogs = nullptr;
     CMainFrameBase* frame = nullptr;
     IProjectFileSaver* projectFile = nullptr; // the save of the save questions; none fails every save
+    const IWallClock* wallClock = nullptr;    // the local time the logger's set-up carries
     std::unique_ptr<CSerialPort> port;        // taken over by the logger link
     // Handed to the reset's and the teardown's timed sequences: asks the event loop to call
     // PollTimedSteps after the given milliseconds. Without one, the owner polls.
