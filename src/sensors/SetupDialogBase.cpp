@@ -308,6 +308,7 @@ void SetupDialogBase::OpenTriggerDialog() {
     }
     CTriggerDialogBase dialog(*m_pHost, m_inputSensors);
     dialog.SetTriggerSettings(m_triggerType, m_triggerLevel, m_triggerSource);
+    dialog.OnInitDialog();
     if (RunTriggerDialog(dialog)) {
         m_triggerType = static_cast<std::int16_t>(dialog.Type());
         m_triggerLevel = static_cast<std::int16_t>(dialog.Level());

@@ -204,7 +204,8 @@ protected:
     virtual void ControlsChanged() {}
     // The widget shows the page (without reporting the switch back).
     virtual void ShowPage(int /*page*/) {}
-    // Runs the trigger dialog modally; true for OK. This base has no dialog and answers Cancel.
+    // Runs the trigger dialog, filled with the sheet's trigger, modally; true for OK. This base has no
+    // dialog and answers Cancel.
     virtual bool RunTriggerDialog(CTriggerDialogBase& /*dialog*/) { return false; }
 
 private:

@@ -26,7 +26,6 @@ public:
 
 protected:
     bool RunTriggerDialog(CTriggerDialogBase& dialog) override {
-        dialog.OnInitDialog();
         return trigger && trigger(dialog);
     }
 };

@@ -250,7 +250,6 @@ public:
 
 protected:
     bool RunTriggerDialog(CTriggerDialogBase& dialog) override {
-        dialog.OnInitDialog();
         return answer(dialog);
     }
 };
