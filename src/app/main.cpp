@@ -5,6 +5,7 @@
 #include "platform/ui/LogindResumeListener.h"
 #include "platform/ui/QtPromptHandler.h"
 #include "platform/ui/QtWakeRequest.h"
+#include "sensors/ui/QtSensorDialogs.h"
 #include "settings/AppSettings.h"
 
 #include <QApplication>
@@ -28,6 +29,7 @@ int main(int argc, char* argv[]) {
     CQtPromptHandler prompts(&frame);
     CGpoStandIn gpo;
     CLogindResumeListener resumes;
+    CQtSensorDialogs sensorDialogs(&frame);
     CQuarlintDoc* document = nullptr;
     DocumentServices services;
     services.settings = &settings;
@@ -35,6 +37,7 @@ int main(int argc, char* argv[]) {
     services.gpo = &gpo;
     services.power = &resumes;
     services.frame = &frame;
+    services.sensorDialogs = &sensorDialogs;
     services.wake = MakeQtWakeRequest(&frame, [&document] {
         if (document != nullptr) {
             document->PollTimedSteps();

@@ -66,7 +66,10 @@ struct SetupLoggerRig {
         events->afterIdentification = [this] { doc->OnLoggerStatus(1); };
         loop.Add(10, [this] { doc->PollTimedSteps(); });
     }
-    ~SetupLoggerRig() {
+    ~SetupLoggerRig() { Close(); }
+
+    // Ends the document (and the sheet it owns) before the rig; the parser's events go first.
+    void Close() {
         events.reset();
         doc.reset();
     }
