@@ -3,6 +3,8 @@
 #include "sensors/ui/SetupSheetWindow.h"
 #include "sensors/ui/TriggerDialog.h"
 
+#include <QLayout>
+
 SetupDialog::SetupDialog(std::string caption, int startPage, QWidget* parent)
     : SetupDialogBase(std::move(caption), startPage), m_parent(parent) {}
 
@@ -34,6 +36,11 @@ void SetupDialog::DestroyWindow() {
 void SetupDialog::Show() {
     SetupDialogBase::Show();
     if (m_window) {
+        // The lists were filled after the pages were laid out: the window takes the size they ask.
+        for (QLayout* layout : m_window->findChildren<QLayout*>()) {
+            layout->invalidate();
+        }
+        m_window->adjustSize();
         m_window->show();
         m_window->raise();
     }

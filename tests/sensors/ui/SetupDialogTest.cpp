@@ -95,7 +95,9 @@ TEST_F(SetupSheetWidgets, ThePagesCarryTheirControlsAndTexts) {
         EXPECT_TRUE(properties->isVisibleTo(&Window()));
         EXPECT_FALSE(properties->isEnabled()) << "the sensor properties come later";
     }
-    EXPECT_EQ(Child<QComboBox>(Window(), "inputCombo1")->currentText(), "Temperature -25 - 110°C");
+    auto* input1 = Child<QComboBox>(Window(), "inputCombo1");
+    EXPECT_EQ(input1->currentText(), "Temperature -25 - 110°C");
+    EXPECT_GE(input1->width(), input1->sizeHint().width()) << "the window is as wide as its lists ask";
     EXPECT_FALSE(Child<QPushButton>(Window(), "xAxisButton")->isVisibleTo(&Window()));
 
     auto* rate = Child<QComboBox>(Window(), "rateCombo");
