@@ -180,6 +180,9 @@ TEST_F(DocumentSetup, ClosingTheSheetGivesTheCommandsBackAndSendsNothing) {
     EXPECT_FALSE(doc.IsSetupSheetVisible());
     EXPECT_TRUE(doc.m_session.GetRequestQueue().Requests().empty());
     EXPECT_EQ(doc.m_bOperationPending, 0);
+
+    doc.ShowSetupSheet();
+    EXPECT_TRUE(doc.IsSetupSheetVisible()) << "a cancelled sheet can be shown again";
 }
 
 TEST_F(DocumentSetup, TheSetupCommandShowsTheSheetOnceTheLoggersStatusHasCome) {
