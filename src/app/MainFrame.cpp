@@ -319,3 +319,8 @@ void CMainFrame::PostClose() {
     CMainFrameBase::PostClose();
     QMetaObject::invokeMethod(this, [this] { close(); }, Qt::QueuedConnection);
 }
+
+void CMainFrame::EnableMenuBar(bool enable) {
+    CMainFrameBase::EnableMenuBar(enable);
+    menuBar()->setEnabled(enable);
+}

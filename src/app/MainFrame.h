@@ -30,6 +30,8 @@ enum FrameCommand : int {
     kCommandFileSaveAs = 57604,
     kCommandExportCsv = 32854,
     kCommandImportCsv = 32855,
+    kCommandSetup = 32781,
+    kCommandSetupButton = 32773,
 };
 
 // The application's main window, titled "Quarlint": the menu bar ("Files", "Logger", "Tools"), the
@@ -62,6 +64,8 @@ public:
     void EndWaitCursor() override;
     void SetRunButtonImages(bool running) override;
     void PostClose() override;
+    // The menus go off while a modeless sheet that edits the document is up.
+    void EnableMenuBar(bool enable) override;
 
     // The menu items and toolbar buttons of a command id; empty when the window has none.
     [[nodiscard]] std::vector<QAction*> Command(int id) const;

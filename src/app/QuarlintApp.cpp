@@ -10,6 +10,7 @@
 #include "platform/DebugOutput.h"
 #include "platform/ui/QtFileDialogs.h"
 #include "platform/ui/QtPromptHandler.h"
+#include "sensors/ui/QtSensorDialogs.h"
 #include "platform/ui/QtWakeRequest.h"
 #include "platform/ui/ScreenSaverInhibitor.h"
 
@@ -59,6 +60,7 @@ bool CQuarlintApp::InitInstance(const std::optional<std::string>& file) {
     m_frame = std::make_unique<CMainFrame>(*m_services.settings, m_services.model);
     m_prompts = std::make_unique<CQtPromptHandler>(m_frame.get());
     m_fileDialogs = std::make_unique<CQtFileDialogs>(m_frame.get());
+    m_sensorDialogs = std::make_unique<CQtSensorDialogs>(m_frame.get());
 
     DocumentServices services;
     services.clock = m_services.clock;
@@ -70,6 +72,7 @@ bool CQuarlintApp::InitInstance(const std::optional<std::string>& file) {
     services.projectFile = m_services.projectFile;
     services.port = std::move(m_services.port);
     services.fileDialogs = m_fileDialogs.get();
+    services.sensorDialogs = m_sensorDialogs.get();
     services.shellOpen = &m_shellOpen;
     services.wake = MakeQtWakeRequest(m_frame.get(), [this] {
         if (m_doc) {
@@ -83,6 +86,9 @@ bool CQuarlintApp::InitInstance(const std::optional<std::string>& file) {
     m_frame->SetCommandHandler(kCommandAbout, [this] { OnAppAbout(); });
     m_frame->SetCommandHandler(kCommandExit, [this] { m_doc->OnExit(); });
     ConnectFileCommands();
+    const auto setupAllowed = [doc = m_doc.get()] { return doc->m_bRunning == 0; };
+    m_frame->SetCommandHandler(kCommandSetup, [doc = m_doc.get()] { doc->OnSetup(); }, setupAllowed);
+    m_frame->SetCommandHandler(kCommandSetupButton, [doc = m_doc.get()] { doc->OnSetup(); }, setupAllowed);
 
     // Until the settings are read at the end of the power-up wait, a command that saves them would
     // put the defaults over the user's file: the window takes no input until then.

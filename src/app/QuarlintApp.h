@@ -15,6 +15,7 @@
 class CAppSettings;
 class CMainFrame;
 class CQtFileDialogs;
+class CQtSensorDialogs;
 class CQtPromptHandler;
 class CQuarlintDoc;
 class CQuarlintView;
@@ -88,6 +89,7 @@ private:
     std::unique_ptr<CMainFrame> m_frame;
     std::unique_ptr<CQtPromptHandler> m_prompts;
     std::unique_ptr<CQtFileDialogs> m_fileDialogs;
+    std::unique_ptr<CQtSensorDialogs> m_sensorDialogs;
     CQtShellOpen m_shellOpen;
     std::unique_ptr<CQuarlintDoc> m_doc;
     CQuarlintView* m_view = nullptr; // the frame's central widget

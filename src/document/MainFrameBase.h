@@ -30,6 +30,11 @@ public:
     // The name of the current project file, in pane 1.
     void SetFileNameText(const std::string& name) { SetStatusText(1, name); }
 
+    // The command bar (the menus); modeless windows that edit the document turn it off while they are
+    // open.
+    virtual void EnableMenuBar(bool enable) { m_menuBarEnabled = enable; }
+    [[nodiscard]] bool IsMenuBarEnabled() const { return m_menuBarEnabled; }
+
     // The wait cursor; calls nest, the cursor goes back when every begin has had its end.
     virtual void BeginWaitCursor() { ++m_waitDepth; }
     virtual void EndWaitCursor() {
@@ -53,4 +58,5 @@ private:
     int m_waitDepth = 0;
     bool m_runButtonRunning = false;
     int m_closesPosted = 0;
+    bool m_menuBarEnabled = true;
 };

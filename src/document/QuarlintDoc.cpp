@@ -69,7 +69,7 @@ CQuarlintDoc::CQuarlintDoc(DocumentServices services)
           .port = std::move(m_services.port),
           .settings = *m_services.settings,
           .model = m_services.model,
-          .wallClock = SystemWallClock(),
+          .wallClock = m_services.wallClock != nullptr ? *m_services.wallClock : SystemWallClock(),
           .bridge = *m_services.bridge,
           .appFolder = GetAppFolder(),
       }),

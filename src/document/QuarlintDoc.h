@@ -36,13 +36,15 @@ class CSavedGraph;
 class CQuarlintViewBase;
 class CSensorDialogs;
 class IClock;
+class IWallClock;
 class IDataMapView;
 class IFileDialogs;
 class IShellOpen;
-class IWallClock;
 class IPowerNotifications;
 class ITableView;
 class IVideoView;
+class IProjectFileSaver;
+class ISetupHost;
 class IUsbBridgeService;
 struct ProjectContent;
 struct ProjectSource;
@@ -65,7 +67,7 @@ struct DocumentServices {
     IProjectFileSaver* projectFile = nullptr; // the save of the save questions; none: the document's own
     IFileDialogs* fileDialogs = nullptr;      // the open-file and save-file dialogs
     IShellOpen* shellOpen = nullptr;          // opens an exported CSV file with the desktop's program
-    const IWallClock* wallClock = nullptr;    // the local time of the proposed file names
+    const IWallClock* wallClock = nullptr;    // the local time of proposed file names and the set-up
     std::unique_ptr<CSerialPort> port;        // taken over by the logger link
     // Handed to the reset's and the teardown's timed sequences: asks the event loop to call
     // PollTimedSteps after the given milliseconds. Without one, the owner polls.
@@ -280,6 +282,33 @@ public:
     // the file read as OpenProjectFile does.
     bool OpenHandedOverFile(const std::string& path);
 
+    // --- The Setup sheet (QuarlintDocSetup.cpp) -------------------------------------------------
+    // "Logger > Setup" and the toolbar's Setup button: asks the logger for its status (operation 12)
+    // and shows the Setup sheet once it has answered.
+    void OnSetup();
+    // Operation 12: fills the sheet from the logger's status and shows it, modeless; the commands
+    // are off while it is up. Nothing while it is shown already.
+    void ShowSetupSheet();
+    // The sheet's OK: the set-up is checked against what the logger's set-up frame can carry (a
+    // refusal is told in a warning, and nothing is taken or sent), stored as m_setup and sent as
+    // operation 2; the commands come back. False when refused.
+    bool ApplySetup();
+    // The sheet was closed without OK: the commands come back.
+    void OnSetupSheetClosed();
+    // Enables or disables the main frame's command bar (its menus).
+    void EnableMenuBar(bool enable);
+    [[nodiscard]] bool IsSetupSheetVisible() const override;
+
+    // --- Logger operations (QuarlintDocOperations.cpp) -------------------------------------------
+    // Records the operation and asks the logger for its status (or searches for it); the operation
+    // runs on OnLoggerTick once the status has arrived. Refused while the logger is busy downloading
+    // or a run is on.
+    void StartLoggerOperation(std::int16_t operation);
+    // Timer 6, while an operation is pending: repeats the status request, restarts the search at the
+    // 10th tick, drops the operation after the 20th, and dispatches it once the status has arrived.
+    void OnLoggerTick();
+    void OnLoggerStatus(int refresh) override;
+
     // --- What the link asks of the document ---
     void SetStatusText(const std::string& text) override;
     void BeginWaitCursor() override;
@@ -392,6 +421,14 @@ public:
     std::int32_t m_bAskingManualX = 0;
     std::int32_t m_stopPresses = 0;
     std::string m_xAxisTitle; // built by the graph from the X data series or the time title
+    // The control level of inputs 1 to 4 for the trigger type "Control level": a level step, or -1
+    // for none. Written by the trigger dialog.
+    std::array<std::int32_t, 4> m_controlLevels{-1, -1, -1, -1};
+    std::int32_t m_bClearMemory = 0; // clear the logger's memory before the next set-up is sent
+    std::int16_t m_pendingOperation = 0;
+    std::int16_t m_operationTicks = 0;
+    std::int32_t m_bStatusAnswered = 0;
+    std::int32_t m_bStatusRequested = 0;
 
 private:
     // The file commands' shared steps.
@@ -434,4 +471,6 @@ private:
     bool m_bResetStarted = false;
     bool m_bClosed = false;
     CDataSetTracker::Subscription m_destroyedSets;
+    // What the Setup sheet reaches of the document; made when the sheet is first shown.
+    std::unique_ptr<ISetupHost> m_setupHost;
 };

@@ -13,7 +13,9 @@ void RunSearchStartTimer(CQuarlintDoc& doc) {
     }
 }
 
-void RunPendingOperationTimer(CQuarlintDoc&) {}
+void RunPendingOperationTimer(CQuarlintDoc& doc) {
+    doc.OnLoggerTick();
+}
 
 void RunLiveValuesTimer(CQuarlintDoc&) {}
 

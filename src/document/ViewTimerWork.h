@@ -14,8 +14,7 @@ void RunDownloadWatchdogTimer(CQuarlintDoc& doc);
 // SearchStart: starts the search when the document's m_bSearchStarted is clear, sets it, and
 // restarts the live-value poll's count.
 void RunSearchStartTimer(CQuarlintDoc& doc);
-// PendingOperation: nothing yet. The tick of a logger operation that waits for the logger's status
-// comes with the logger operations.
+// PendingOperation: the document's tick of a logger operation that waits for the logger's status.
 void RunPendingOperationTimer(CQuarlintDoc& doc);
 // LiveValues: nothing yet. The live-value poll for the meters comes with the meters.
 void RunLiveValuesTimer(CQuarlintDoc& doc);

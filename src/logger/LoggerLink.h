@@ -156,6 +156,8 @@ public:
     void QueueSetAveraging() { m_requests.QueueSetAveraging(); }
     void QueueManualSample() { m_requests.QueueManualSample(); }
     void QueueSetBuiltInAutoDetect(int flag) { m_requests.QueueSetBuiltInAutoDetect(flag); }
+    // The auto-detection the user chose, which the link keeps asking the external logger for.
+    void SetAutoDetectFlag(int flag) { m_parser.SetAutoDetectWanted(flag); }
     // Only while connected: one request per user-defined sensor, each sending its definition.
     void QueueUserSensorUpdates() { m_requests.QueueUserSensorUpdates(); }
     void StartRequestQueue() override { m_requests.StartRequestQueue(); }

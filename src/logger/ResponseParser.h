@@ -106,6 +106,10 @@ public:
     [[nodiscard]] const std::string& LoggerText() const { return m_loggerText; }
     [[nodiscard]] std::uint8_t AutoDetectAnswer() const { return m_autoDetectAnswer; }
     [[nodiscard]] bool IsLiveAnswerExpected() const { return m_liveAnswer != 0; }
+    // The external logger's auto-detection as the user last chose it: what the parser asks for again
+    // when the logger answers an auto-detect request with its own state.
+    void SetAutoDetectWanted(int flag) { m_autoDetectWanted = flag != 0 ? 1 : 0; }
+    [[nodiscard]] int AutoDetectWanted() const { return m_autoDetectWanted; }
 
     // The link routes the events to itself; a test may put a recording handler in between.
     void RouteEventsTo(IParserEvents& events) { m_events = &events; }

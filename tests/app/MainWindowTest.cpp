@@ -163,7 +163,8 @@ TEST(MainWindow, OnlyTheCommandsThatWorkAreEnabledAndPreferencesNotDuringARun) {
     CMainFrame& frame = rig.Frame();
     // Save waits for changed data and the CSV export for a plot.
     const std::set<int> working = {kCommandAbout,    kCommandExit,       kCommandPreferences,
-                                   kCommandFileOpen, kCommandFileSaveAs, kCommandImportCsv};
+                                   kCommandFileOpen, kCommandFileSaveAs, kCommandImportCsv,
+                                   kCommandSetup,    kCommandSetupButton};
     const auto enabledCommands = [&frame] {
         std::set<int> enabled;
         for (const QAction* action : frame.findChildren<QAction*>()) {

@@ -4,6 +4,7 @@
 
 #include "support/FakePrompts.h"
 #include "support/TempDir.h"
+#include "support/ui/WidgetLookup.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -22,25 +23,6 @@ QComboBox* Box(const CPreferencesDialog& dialog, const char* name) {
     auto* box = dialog.findChild<QComboBox*>(name);
     EXPECT_NE(box, nullptr) << name;
     return box;
-}
-
-QString LabelOf(const CPreferencesDialog& dialog, const QWidget* field) {
-    for (const QLabel* label : dialog.findChildren<QLabel*>()) {
-        if (label->buddy() == field) {
-            return label->text();
-        }
-    }
-    return {};
-}
-
-QPushButton* Button(const CPreferencesDialog& dialog, const QString& text) {
-    for (QPushButton* button : dialog.findChildren<QPushButton*>()) {
-        if (button->text() == text) {
-            return button;
-        }
-    }
-    ADD_FAILURE() << text.toStdString();
-    return nullptr;
 }
 
 struct BoxCase {
