@@ -204,9 +204,7 @@ void CQuarlintDoc::FinishReset() {
     m_services.frame->EndWaitCursor();
     m_bWaitCursorShown = false;
 
-    if (const auto loaded = m_services.settings->LoadSettings(); !loaded) {
-        DebugPrintf("Can't load the settings: %s\n", loaded.error().c_str());
-    }
+    LoadSettingsFile();
     ResetChannelLines(0);
 
     m_bReady = true;
@@ -264,9 +262,7 @@ void CQuarlintDoc::DeleteData() {
 void CQuarlintDoc::OnPowerResume() {
     // A file that can't be read leaves the settings in memory as they were, and their saved set-up
     // is still the one the logger must get again after the suspend.
-    if (const auto loaded = m_services.settings->LoadSettings(); !loaded) {
-        DebugPrintf("Can't load the settings: %s\n", loaded.error().c_str());
-    }
+    LoadSettingsFile();
     m_setup = m_services.settings->m_savedSetup;
 }
 

@@ -90,6 +90,28 @@ void SyncFolder(const std::filesystem::path& folder) {
 
 } // namespace
 
+std::string WriteTargetOf(const std::string& path) {
+    // Followed link by link, so that a link whose target is gone (kept aside, say) still names it:
+    // the write then creates the target and the link stays. A chain that does not end is not
+    // followed.
+    constexpr int kMaxLinks = 40;
+    std::filesystem::path target = path;
+    std::error_code error;
+    int links = 0;
+    for (; links < kMaxLinks && std::filesystem::is_symlink(target, error); ++links) {
+        const std::filesystem::path next = std::filesystem::read_symlink(target, error);
+        if (error) {
+            return path;
+        }
+        target = next.is_absolute() ? next : target.parent_path() / next;
+    }
+    if (links == 0 || links == kMaxLinks) {
+        return path;
+    }
+    const auto resolved = std::filesystem::weakly_canonical(target, error);
+    return error ? target.string() : resolved.string();
+}
+
 Status WriteFileAtomically(const std::string& path, std::span<const std::uint8_t> bytes) {
     return WriteFileAtomicallyInPieces(path, [bytes](const AtomicFileSink& write) -> Status {
         (void)write(bytes);
@@ -99,14 +121,7 @@ Status WriteFileAtomically(const std::string& path, std::span<const std::uint8_t
 
 Status WriteFileAtomicallyInPieces(const std::string& path,
                                    const std::function<Status(const AtomicFileSink& write)>& produce) {
-    std::string target = path;
-    std::error_code error;
-    if (std::filesystem::is_symlink(target, error)) {
-        const auto resolved = std::filesystem::weakly_canonical(target, error);
-        if (!error) {
-            target = resolved.string();
-        }
-    }
+    const std::string target = WriteTargetOf(path);
     std::filesystem::path folder = std::filesystem::path(target).parent_path();
     if (folder.empty()) {
         folder = ".";

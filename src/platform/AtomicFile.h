@@ -17,6 +17,10 @@
 // removed, the old file stays as it was, and the error names the step and the system's reason.
 [[nodiscard]] Status WriteFileAtomically(const std::string& path, std::span<const std::uint8_t> bytes);
 
+// The file that a write to path replaces: the end of the chain of symbolic links at path, whether
+// that file exists or not, else path.
+[[nodiscard]] std::string WriteTargetOf(const std::string& path);
+
 // The same for a file that its producer hands over piece by piece, so that a large file needs no
 // buffer of its own size in memory. produce calls write with each piece in order; write answers
 // false once a piece could not be written, after which produce should stop. The file replaces the

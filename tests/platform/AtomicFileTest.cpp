@@ -89,6 +89,16 @@ TEST_F(AtomicFileTest, ReplacesTheTargetOfASymbolicLink) {
     EXPECT_EQ(ReadBack(target), Text("new"));
 }
 
+TEST_F(AtomicFileTest, ThroughALinkWhoseTargetIsGoneOrAChainOfLinksWritesTheLastTargetAndKeepsTheLinks) {
+    fs::create_directory(dir.File("dotfiles"));
+    fs::create_symlink("dotfiles/middle", path);
+    fs::create_symlink("real", dir.File("dotfiles/middle"));
+    ASSERT_TRUE(WriteFileAtomically(path, Text("new")).ok());
+    EXPECT_TRUE(fs::is_symlink(path));
+    EXPECT_TRUE(fs::is_symlink(dir.File("dotfiles/middle")));
+    EXPECT_EQ(ReadBack(dir.File("dotfiles/real")), Text("new"));
+}
+
 TEST_F(AtomicFileTest, AWriteThatRunsOutOfSpaceLeavesTheOldFileWhole) {
     const std::string old(3000, 'o');
     WritePlain(path, old);
