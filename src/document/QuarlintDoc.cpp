@@ -2,6 +2,7 @@
 
 #include "document/MainFrameBase.h"
 #include "document/QuarlintViewBase.h"
+#include "platform/AtomicFile.h"
 #include "platform/Clock.h"
 #include "platform/DebugOutput.h"
 #include "platform/GpoDriver.h"
@@ -204,6 +205,9 @@ void CQuarlintDoc::FinishReset() {
     m_services.frame->EndWaitCursor();
     m_bWaitCursorShown = false;
 
+    // A save that a kill cut short leaves the atomic writer's temporary file beside its target.
+    RemoveLeftoverTemporaryFiles(GetAppFolder());
+    RemoveLeftoverTemporaryFiles(GetDataFolder());
     LoadSettingsFile();
     ResetChannelLines(0);
 

@@ -50,3 +50,10 @@ std::string AppFolderPath() {
     }
     return text;
 }
+
+std::string DataFolderPath() {
+    const std::string home = EnvOrEmpty("QUARLINT_HOME");
+    const std::filesystem::path parent =
+        !home.empty() ? std::filesystem::path(home) : std::filesystem::path(HomeFolder()) / "Documents";
+    return (parent / "Quarlint Data").lexically_normal().string();
+}

@@ -6,6 +6,7 @@
 #include <functional>
 #include <span>
 #include <string>
+#include <vector>
 
 // Replaces the file at path with bytes, so that the path always holds either the old file or the
 // whole new one: the bytes go to a new temporary file in the same folder, which is flushed to the
@@ -30,3 +31,9 @@ using AtomicFileSink = std::function<bool(std::span<const std::uint8_t> piece)>;
 [[nodiscard]] Status
 WriteFileAtomicallyInPieces(const std::string& path,
                             const std::function<Status(const AtomicFileSink& write)>& produce);
+
+// Removes from folder the temporary files that the writes above leave behind when their process is
+// killed mid-write: the regular files of this user named "<name>.tmp<process>-<number>" whose
+// process is gone. Files of a process that runs (this one included) and every other name stay; a
+// missing folder is no error. Returns the names removed, each also written to the debug output.
+std::vector<std::string> RemoveLeftoverTemporaryFiles(const std::string& folder);

@@ -42,6 +42,10 @@ std::string GetAppFolder() {
     return AppFolderPath() + "/";
 }
 
+std::string GetDataFolder() {
+    return DataFolderPath() + "/";
+}
+
 std::uint64_t GetFreeMemory() {
     return AvailablePhysicalMemory();
 }

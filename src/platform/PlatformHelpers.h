@@ -17,6 +17,8 @@ int AskYesNoCancel(std::string text);                   // 6, 7 or kAnswerCancel
 
 // The folder of the settings, calibration and user-defined-sensor files, with a trailing '/'.
 [[nodiscard]] std::string GetAppFolder();
+// The folder "Quarlint Data" of the project and CSV files, with a trailing '/' (see DataFolderPath).
+[[nodiscard]] std::string GetDataFolder();
 
 // Available physical memory in bytes.
 [[nodiscard]] std::uint64_t GetFreeMemory();

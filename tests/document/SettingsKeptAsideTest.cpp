@@ -8,6 +8,7 @@
 #include "support/CaseName.h"
 #include "support/DocumentRig.h"
 #include "support/FilePermissionsApply.h"
+#include "support/FolderNames.h"
 
 #include <gtest/gtest.h>
 
@@ -75,13 +76,8 @@ class UnusableSettingsFile : public testing::TestWithParam<UnusableCase> {};
 
 // The files in the folder whose names begin with prefix.
 std::vector<std::string> NamesStartingWith(const fs::path& folder, const std::string& prefix) {
-    std::vector<std::string> names;
-    for (const auto& entry : fs::directory_iterator(folder)) {
-        const std::string name = entry.path().filename().string();
-        if (name.rfind(prefix, 0) == 0) {
-            names.push_back(name);
-        }
-    }
+    std::vector<std::string> names = FolderNames(folder);
+    std::erase_if(names, [&](const std::string& name) { return name.rfind(prefix, 0) != 0; });
     return names;
 }
 

@@ -119,6 +119,19 @@ TEST(GetAppFolder, FallsBackToTheXdgDataFolderThenToHome) {
     EXPECT_TRUE(std::filesystem::is_directory(dir.File("user/.local/share/Quarlint")));
 }
 
+TEST(GetDataFolder, IsQuarlintDataUnderTheHomeVariableElseUnderTheUsersDocumentsAndIsNotMadeHere) {
+    TempDir dir;
+    {
+        ScopedEnv home("QUARLINT_HOME", dir.File("home"));
+        EXPECT_EQ(GetDataFolder(), dir.File("home/Quarlint Data") + "/");
+    }
+    ScopedEnv noHome("QUARLINT_HOME", std::nullopt);
+    ScopedEnv home("HOME", dir.File("user"));
+    EXPECT_EQ(GetDataFolder(), dir.File("user/Documents/Quarlint Data") + "/");
+    EXPECT_FALSE(std::filesystem::exists(dir.File("user")));
+    EXPECT_FALSE(std::filesystem::exists(dir.File("home")));
+}
+
 TEST(MessageBoxes, ForwardToTheHandlerAndReturnItsAnswer) {
     FakePrompts prompts;
     prompts.Answer(kAnswerYes);
