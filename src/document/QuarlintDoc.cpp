@@ -2,6 +2,7 @@
 
 #include "document/MainFrameBase.h"
 #include "document/QuarlintViewBase.h"
+#include "platform/AtomicFile.h"
 #include "platform/Clock.h"
 #include "platform/DebugOutput.h"
 #include "platform/GpoDriver.h"
@@ -213,9 +214,10 @@ void CQuarlintDoc::FinishReset() {
     m_services.frame->EndWaitCursor();
     m_bWaitCursorShown = false;
 
-    if (const auto loaded = m_services.settings->LoadSettings(); !loaded) {
-        DebugPrintf("Can't load the settings: %s\n", loaded.error().c_str());
-    }
+    // A save that a kill cut short leaves the atomic writer's temporary file beside its target.
+    RemoveLeftoverTemporaryFiles(GetAppFolder());
+    RemoveLeftoverTemporaryFiles(GetDataFolder());
+    LoadSettingsFile();
     ResetChannelLines(0);
 
     m_bReady = true;
@@ -273,9 +275,7 @@ void CQuarlintDoc::DeleteData() {
 void CQuarlintDoc::OnPowerResume() {
     // A file that can't be read leaves the settings in memory as they were, and their saved set-up
     // is still the one the logger must get again after the suspend.
-    if (const auto loaded = m_services.settings->LoadSettings(); !loaded) {
-        DebugPrintf("Can't load the settings: %s\n", loaded.error().c_str());
-    }
+    LoadSettingsFile();
     m_setup = m_services.settings->m_savedSetup;
 }
 

@@ -441,6 +441,9 @@ private:
 
     void ResetExperiment();
     void FinishReset();
+    // Reads the settings file; a file that could not be used and was kept aside is named in the
+    // status bar.
+    void LoadSettingsFile();
     void DeleteData();
     // Asks "Data has changed. Do you want to save the changes?" when the data changed: true to go
     // on (No, or Yes and a save that worked), false to keep the data (Cancel, or a failed save).

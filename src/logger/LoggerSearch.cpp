@@ -37,9 +37,17 @@ void CLoggerSearch::OpenPort() {
         m_port.SetBaudRate(kBuiltInBaudRate);
     }
     const bool opened = m_port.Connect(SelectPortDevice(m_settings.m_portName));
-    DebugPrintf("Logger port %s %s at %u baud\n", m_port.GetDevice().c_str(),
-                opened ? "opened" : "did not open", m_port.GetBaudRate());
-    if (!opened) {
+    if (opened) {
+        m_portNotice.clear();
+        DebugPrintf("Logger port %s opened at %u baud\n", m_port.GetDevice().c_str(), m_port.GetBaudRate());
+    } else {
+        // Without the path and the reason in the status bar, a user without a logger sees nothing
+        // but "Reset..." for ever.
+        m_portNotice = "Logger port " + m_port.GetDevice() + (m_port.OpenWasRefused() ? " refused" : " did not open");
+        if (!m_port.GetOpenError().empty()) {
+            m_portNotice += ": " + m_port.GetOpenError();
+        }
+        DebugPrintf("%s (at %u baud)\n", m_portNotice.c_str(), m_port.GetBaudRate());
         m_state = ConnectionState::SearchFailed;
     }
     m_connectAttempts = 0;
@@ -68,6 +76,11 @@ void CLoggerSearch::ConnectionTick() {
         m_connectAttempts = 0;
         DebugOutput("Logger search failed; the logger is power-cycled\n");
         m_notices.Host().SetStatusText("Reset...");
+        // Shown after "Reset...", so that it stays in the status bar through the power cycle.
+        if (!m_portNotice.empty()) {
+            m_notices.Host().SetStatusText(m_portNotice);
+            m_portNotice.clear();
+        }
         m_resetRequested = 1;
         return;
     }

@@ -6,6 +6,7 @@
 #include "platform/HandheldModelQuery.h"
 
 #include <cstdint>
+#include <string>
 
 class CAppSettings;
 class CLinkNotices;
@@ -40,7 +41,9 @@ public:
     // Closes the port and sets the probing state of the dialect in use.
     void EnterProbing();
     // Opens the port for a new search, at 57600 baud on the handheld, on the device that discovery or
-    // the settings' port name gives; a failure to open shows as SearchFailed.
+    // the settings' port name gives; a failure to open shows as SearchFailed, and the failed search's
+    // report ("Reset...") is followed by a status text that names the device and why it did not open
+    // or was refused.
     void OpenPort();
     // The connection state machine, every 100 ms while IsDetecting().
     void ConnectionTick();
@@ -78,4 +81,5 @@ private:
     std::int32_t m_detecting = 0;
     std::int32_t m_resetRequested = 0;
     std::int32_t m_liveSetupStage = 0;
+    std::string m_portNotice; // why this search's port did not open; empty when it opened
 };

@@ -421,7 +421,8 @@ void CResponseParser::ActOnEcho() {
         MarkReply();
         return;
     case ExternalCommand::MemoryFull:
-        if (AskYesNo("Memory Full!\nDo you want to clear the Logger's memory?") == kAnswerYes) {
+        // A garbled reply can carry this echo too: Return must not clear the logger's memory.
+        if (AskYesNo("Memory Full!\nDo you want to clear the Logger's memory?", DefaultAnswer::No) == kAnswerYes) {
             m_events->QueueClearMemory();
             MarkReply();
             if (m_queue.CurrentRequest().code == RequestCode::Run) {

@@ -6,9 +6,11 @@
 #include <algorithm>
 #include <cerrno>
 #include <chrono>
+#include <cstring>
 #include <fcntl.h>
 #include <poll.h>
 #include <sys/ioctl.h>
+#include <sys/stat.h>
 #include <termios.h>
 #include <unistd.h>
 
@@ -56,6 +58,30 @@ tcflag_t ByteSizeFlag(std::uint8_t byteSize) {
     }
 }
 
+// What a file of this type is, for a refusal's reason.
+const char* FileKind(mode_t mode) {
+    if (S_ISREG(mode)) {
+        return "a regular file";
+    }
+    if (S_ISDIR(mode)) {
+        return "a folder";
+    }
+    if (S_ISFIFO(mode)) {
+        return "a pipe";
+    }
+    if (S_ISSOCK(mode)) {
+        return "a socket";
+    }
+    if (S_ISBLK(mode)) {
+        return "a block device";
+    }
+    return "a character device without a serial line";
+}
+
+std::string NotATerminal(mode_t mode) {
+    return std::string("not a terminal device (") + FileKind(mode) + ")";
+}
+
 void SetSpeed(termios& tio, std::uint32_t baudRate) {
     if (const speed_t speed = SpeedConstant(baudRate); speed != 0) {
         cfsetispeed(&tio, speed);
@@ -82,12 +108,41 @@ void CSerialPort::Close() {
     }
 }
 
-bool CSerialPort::Open(const std::string& device, std::uint32_t baudRate, std::uint8_t byteSize,
-                       std::uint8_t parity, std::uint8_t stopBits) {
-    Close();
+int CSerialPort::OpenTerminal(const std::string& device) {
+    // The frames would otherwise go into whatever the path names: a user's file is written over, and
+    // /dev/null swallows them and passes for a port forever. What is no character device is refused
+    // without being opened at all.
+    struct stat info {};
+    if (::stat(device.c_str(), &info) != 0) {
+        SetOpenFailure(false, std::strerror(errno));
+        return -1;
+    }
+    if (!S_ISCHR(info.st_mode)) {
+        SetOpenFailure(true, NotATerminal(info.st_mode));
+        return -1;
+    }
     // Non-blocking, so that a device waiting for carrier can't hang the UI thread; the waits of Read
     // and Write are done with poll.
     const int fd = ::open(device.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) {
+        SetOpenFailure(false, std::strerror(errno));
+        return -1;
+    }
+    // The opened file itself is asked again: the path may have changed in between, and only a
+    // terminal answers the line-settings query.
+    if (::fstat(fd, &info) != 0 || !S_ISCHR(info.st_mode) || ::isatty(fd) == 0) {
+        SetOpenFailure(true, NotATerminal(info.st_mode));
+        ::close(fd);
+        return -1;
+    }
+    SetOpenFailure(false, {});
+    return fd;
+}
+
+bool CSerialPort::Open(const std::string& device, std::uint32_t baudRate, std::uint8_t byteSize,
+                       std::uint8_t parity, std::uint8_t stopBits) {
+    Close();
+    const int fd = OpenTerminal(device);
     if (fd < 0) {
         return false;
     }

@@ -36,8 +36,11 @@ public:
     // Closes the port if open, then opens the device and configures it: the given speed, byte size
     // (5 to 8), parity (0 none, 1 odd, 2 even) and stop bits (0 one, 2 two); raw bytes with no
     // translation, echo or signal characters; no hardware or XON/XOFF flow control; DTR and RTS
-    // cleared; both queues purged. False when the device can't be opened. A configuration step that
-    // the device refuses (a pseudo-terminal has no modem lines) does not make the opening fail.
+    // cleared; both queues purged. Only a terminal device is taken: anything else at the path (a
+    // file, a folder, a pipe, a character device with no serial line such as /dev/null) is refused
+    // before a byte reaches it. False when the device can't be opened or is refused; GetOpenError
+    // says why. A configuration step that the device refuses (a pseudo-terminal has no modem lines)
+    // does not make the opening fail.
     virtual bool Open(const std::string& device, std::uint32_t baudRate, std::uint8_t byteSize,
                       std::uint8_t parity, std::uint8_t stopBits);
     // Number of received bytes waiting in the driver.
@@ -53,14 +56,30 @@ public:
     // The device that Connect last tried.
     [[nodiscard]] const std::string& GetDevice() const { return m_device; }
 
+    // Why the last Open failed: the system's reason ("No such file or directory"), or for a refused
+    // path what it is ("not a terminal device (a regular file)"). Empty after a successful opening.
+    [[nodiscard]] const std::string& GetOpenError() const { return m_openError; }
+    // True when the last Open refused what it found at the path, rather than failing to open it.
+    [[nodiscard]] bool OpenWasRefused() const { return m_openRefused; }
+
 protected:
     // Changes the speed of the open port.
     virtual void ApplyBaudRate(std::uint32_t baudRate);
+    // Records why an opening failed (an empty reason for a successful one).
+    void SetOpenFailure(bool refused, std::string reason) {
+        m_openRefused = refused;
+        m_openError = std::move(reason);
+    }
 
 private:
+    // Opens the device when it is a terminal; -1 otherwise, with the failure recorded.
+    int OpenTerminal(const std::string& device);
+
     std::uint32_t m_baudRate = kDefaultBaudRate;
     int m_fd = -1;
     std::string m_device;
+    std::string m_openError;
+    bool m_openRefused = false;
 };
 
 // The device the logger is on: the discovered device (see FindSerialDevice), else the device of the

@@ -17,11 +17,16 @@ int ShowWarning(std::string text, std::string caption) {
 }
 
 int AskYesNo(std::string text) {
+    return AskYesNo(std::move(text), DefaultAnswer::Yes);
+}
+
+int AskYesNo(std::string text, DefaultAnswer defaultAnswer) {
     IPromptHandler* handler = GetPromptHandler();
     if (handler == nullptr) {
         return kAnswerNo;
     }
-    return handler->YesNo(text) == kAnswerYes ? kAnswerYes : kAnswerNo;
+    const int answer = defaultAnswer == DefaultAnswer::No ? handler->YesNoDefaultNo(text) : handler->YesNo(text);
+    return answer == kAnswerYes ? kAnswerYes : kAnswerNo;
 }
 
 int AskYesNoCancel(std::string text) {

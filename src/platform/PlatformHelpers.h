@@ -11,6 +11,8 @@
 // question answers No and a Yes/No/Cancel question answers Cancel.
 int ShowWarning(std::string text, std::string caption); // always 0
 int AskYesNo(std::string text);                         // kAnswerYes (6) or kAnswerNo (7)
+// The same with the default button of the given answer (see DefaultAnswer); Escape answers No.
+int AskYesNo(std::string text, DefaultAnswer defaultAnswer);
 int AskYesNoCancel(std::string text);                   // 6, 7 or kAnswerCancel (2)
 
 // The folder of the settings, calibration and user-defined-sensor files, with a trailing '/'.

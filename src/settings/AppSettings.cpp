@@ -4,6 +4,8 @@
 #include "archive/ArchiveReader.h"
 #include "archive/ArchiveVersion.h"
 #include "archive/ArchiveWriter.h"
+#include "platform/DebugOutput.h"
+#include "platform/FileKeptAside.h"
 #include "platform/PlatformHelpers.h"
 
 #include <algorithm>
@@ -230,11 +232,27 @@ Status CAppSettings::SaveSettings() const {
     return SaveArchiveFile(m_settingsPath, [this](CArchiveWriter& out) { SerializeSettings(out); });
 }
 
-Result<FileLoadOutcome> CAppSettings::LoadSettings() {
-    return LoadArchiveFile(
+SettingsLoad CAppSettings::LoadSettings(const IWallClock& clock) {
+    Result<FileLoadOutcome> loaded = LoadArchiveFile(
         m_settingsPath, "the settings", [this](CArchiveReader& in) { return SerializeSettings(in); },
         [this]() -> Result<FileLoadOutcome> {
             SetDefaults();
             return FileLoadOutcome::Missing;
         });
+    if (loaded.ok() && loaded.value() != FileLoadOutcome::Foreign) {
+        return loaded;
+    }
+    // The next save, at the first logger contact at the latest, would put the settings in memory
+    // over the user's file.
+    const auto kept = KeepUnusableFileAside(m_settingsPath, clock.LocalNow());
+    if (!kept.ok()) {
+        DebugPrintf("The unusable settings file is not kept aside: %s\n", kept.error().c_str());
+        return loaded;
+    }
+    if (!kept.value()) {
+        return loaded;
+    }
+    DebugPrintf("The settings file %s could not be used and was kept as %s\n", m_settingsPath.c_str(),
+                kept.value()->c_str());
+    return SettingsLoad(std::move(loaded), *kept.value());
 }

@@ -2,6 +2,7 @@
 
 #include "archive/FileLoadOutcome.h"
 #include "platform/Result.h"
+#include "platform/WallClock.h"
 #include "settings/ExperimentSetup.h"
 #include "settings/InputDisplayRecord.h"
 
@@ -12,6 +13,17 @@
 
 class CArchiveReader;
 class CArchiveWriter;
+
+// How a load of the settings file went (the outcome, or the error that says why the file could not
+// be read), and where the load put a file that it could not use.
+class SettingsLoad : public Result<FileLoadOutcome> {
+public:
+    SettingsLoad(Result<FileLoadOutcome> result, std::string keptAs = {})
+        : Result<FileLoadOutcome>(std::move(result)), keptAsidePath(std::move(keptAs)) {}
+
+    // The new path of the unusable file; empty when none was kept aside.
+    std::string keptAsidePath;
+};
 
 // The program's settings: display defaults per logger input, the preferences of the Preferences
 // dialog, zero offsets per input and sensor, the set-up last sent to the built-in logger, the last
@@ -53,7 +65,12 @@ public:
     // Reads the file. No file: SetDefaults, nothing written (Missing). Wrong magic or a version of 0
     // or below: nothing changes (Foreign). A file of an older version sets the fields it has and
     // keeps the others. A file that ends early or cannot be read changes nothing and gives the error.
-    [[nodiscard]] Result<FileLoadOutcome> LoadSettings();
+    //
+    // A file that is there but cannot be used (foreign, damaged, cut off, unreadable) is still the
+    // user's: before anything can write the settings over it, it is kept aside beside itself as
+    // "QuarlintSettings.unreadable-" and the local time of clock (see KeepUnusableFileAside), the
+    // debug output says so, and the result's keptAsidePath names it.
+    [[nodiscard]] SettingsLoad LoadSettings(const IWallClock& clock = SystemWallClock());
 
     // Writes the settings file's fields, in the file's order.
     void SerializeSettings(CArchiveWriter& archive) const;

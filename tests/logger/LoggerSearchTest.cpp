@@ -161,16 +161,31 @@ TEST_P(LoggerSearch, ALoggerThatAnswersTheThirdFrameIsReadyAndHearsNoMore) {
 
 INSTANTIATE_TEST_SUITE_P(, LoggerSearch, testing::ValuesIn(kDialects), CaseName());
 
-TEST(LoggerSearchFailures, APortThatCannotBeOpenedGoesStraightToTheReset) {
+TEST(LoggerSearchFailures, APortThatCannotBeOpenedGoesStraightToTheResetAndSaysWhichAndWhy) {
     LinkRig rig;
     rig.port->failOpen = true;
     rig.link->StartDetection(rig.host);
     EXPECT_EQ(rig.link->GetConnectionState(), ConnectionState::SearchFailed);
     rig.Timer2();
-    EXPECT_EQ(rig.host.statusTexts, std::vector<std::string>{"Reset..."});
+    const std::string notice = "Logger port " + rig.port->device + " did not open: Permission denied";
+    EXPECT_EQ(rig.host.statusTexts, (std::vector<std::string>{"Reset...", notice}));
+    EXPECT_EQ(rig.link->GetStatusText(), "") << "the link's own text stays";
     EXPECT_TRUE(rig.port->written.empty());
     rig.Timer2();
     EXPECT_TRUE(rig.link->IsPowerCycling());
+
+    // Once per search: the reopening after the power cycle fails again and says so again; one that
+    // opens, then goes unanswered, has no port to speak of.
+    while (rig.host.statusTexts.size() < 4 && rig.clock.NowMs() < 20000) {
+        rig.Timer2();
+    }
+    EXPECT_EQ(rig.host.statusTexts, (std::vector<std::string>{"Reset...", notice, "Reset...", notice}));
+    rig.port->failOpen = false;
+    while (rig.host.statusTexts.size() < 5 && rig.clock.NowMs() < 40000) {
+        rig.Timer2();
+    }
+    EXPECT_EQ(rig.host.statusTexts, (std::vector<std::string>{"Reset...", notice, "Reset...", notice, "Reset..."}));
+    EXPECT_EQ(rig.port->written.size(), 15u);
 }
 
 TEST(LoggerSearchFailures, AFrameThatDoesNotGoOutWholeIsReported) {
@@ -221,7 +236,8 @@ TEST(LoggerSearchFailures, ANewSearchAfterTheResetIsReportedWaitsForThePowerCycl
     }
     EXPECT_TRUE(rig.port->open);
     EXPECT_EQ(rig.port->written.size(), 1u) << "the reopened search's first identify frame";
-    EXPECT_EQ(rig.host.statusTexts, std::vector<std::string>{"Reset..."});
+    EXPECT_EQ(rig.host.statusTexts, (std::vector<std::string>{
+                                        "Reset...", "Logger port " + rig.port->device + " did not open: Permission denied"}));
 }
 
 TEST(LoggerSearchFailures, RequestsWaitUnsentAndUnagedWhileTheLoggerIsPowerCycled) {

@@ -314,6 +314,7 @@ std::vector<ReplyCase> ExternalCases() {
         [](ReplyRig& r) {
             ASSERT_EQ(r.prompts.shown.size(), 1u);
             EXPECT_EQ(r.prompts.shown[0].text, "Memory Full!\nDo you want to clear the Logger's memory?");
+            EXPECT_TRUE(r.prompts.shown[0].defaultNo) << "Yes clears the logger's experiments";
             std::vector<RequestCode> codes;
             for (const LoggerRequest& request : r.link.GetRequestQueue().Requests()) {
                 codes.push_back(request.code);

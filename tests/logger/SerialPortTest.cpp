@@ -2,12 +2,16 @@
 
 #include "PseudoTerminal.h"
 #include "settings/AppSettings.h"
+#include "support/CaseName.h"
 #include "support/ScopedEnv.h"
+#include "support/TempDir.h"
 
 #include <atomic>
 #include <filesystem>
+#include <fstream>
 #include <gtest/gtest.h>
 #include <poll.h>
+#include <sys/stat.h>
 #include <termios.h>
 #include <thread>
 #include <unistd.h>
@@ -140,6 +144,64 @@ TEST(SerialPort, AClosedPortReadsWritesAndCountsNothing) {
     EXPECT_FALSE(port.Open("/nonexistent/tty", 19200, 8, 0, 0));
     EXPECT_FALSE(port.IsOpen());
 }
+
+struct OpeningCase {
+    const char* name;
+    std::string (*make)(const TempDir& folder); // what is at the path
+    bool refused;
+    const char* error;
+};
+
+const OpeningCase kOpenings[] = {
+    {"missing_path", [](const TempDir& d) { return d.File("ttyUSB9"); }, false, "No such file or directory"},
+    {"regular_file",
+     [](const TempDir& d) {
+         const std::string path = d.File("notes.txt");
+         std::ofstream(path) << "notes";
+         return path;
+     },
+     true, "not a terminal device (a regular file)"},
+    {"folder", [](const TempDir& d) { return d.Path().string(); }, true, "not a terminal device (a folder)"},
+    {"named_pipe",
+     [](const TempDir& d) {
+         const std::string path = d.File("pipe");
+         ::mkfifo(path.c_str(), 0600);
+         return path;
+     },
+     true, "not a terminal device (a pipe)"},
+    {"null_device", [](const TempDir&) { return std::string("/dev/null"); }, true,
+     "not a terminal device (a character device without a serial line)"},
+    {"link_to_a_file",
+     [](const TempDir& d) {
+         const std::string target = d.File("target.txt");
+         std::ofstream(target) << "notes";
+         std::filesystem::create_symlink(target, d.File("ttyACM0"));
+         return d.File("ttyACM0");
+     },
+     true, "not a terminal device (a regular file)"},
+};
+
+class SerialPortOpening : public testing::TestWithParam<OpeningCase> {};
+
+TEST_P(SerialPortOpening, TakesOnlyATerminalAndSaysWhyNot) {
+    TempDir folder;
+    const std::string path = GetParam().make(folder);
+    CSerialPort port;
+    EXPECT_FALSE(port.Open(path, 19200, 8, 0, 0));
+    EXPECT_FALSE(port.IsOpen());
+    EXPECT_EQ(port.OpenWasRefused(), GetParam().refused);
+    EXPECT_EQ(port.GetOpenError(), GetParam().error);
+    const std::uint8_t frame[] = {0xEB, 0x92, 0xF0};
+    EXPECT_EQ(port.Write(frame), 0u);
+
+    // A terminal afterwards opens, and the reason goes.
+    CPseudoTerminal pty;
+    EXPECT_TRUE(port.Open(pty.SlavePath(), 19200, 8, 0, 0));
+    EXPECT_EQ(port.GetOpenError(), "");
+    EXPECT_FALSE(port.OpenWasRefused());
+}
+
+INSTANTIATE_TEST_SUITE_P(, SerialPortOpening, testing::ValuesIn(kOpenings), CaseName());
 
 TEST(SelectPortDevice, UsesThePortVariableElseTheSettingsPortName) {
     CAppSettings settings;

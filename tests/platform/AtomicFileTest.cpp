@@ -1,6 +1,8 @@
 #include "platform/AtomicFile.h"
 #include "platform/FileBytes.h"
 
+#include "support/FolderNames.h"
+#include "support/KilledWrite.h"
 #include "support/TempDir.h"
 
 #include <gtest/gtest.h>
@@ -11,6 +13,7 @@
 #include <string>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <unistd.h>
 #include <vector>
 
 namespace {
@@ -33,16 +36,6 @@ Bytes ReadBack(const std::string& path) {
     return result.ok() && result.value() ? *result.value() : Bytes{};
 }
 
-// Only the named files are in the folder: no temporary file was left behind.
-std::vector<std::string> FolderEntries(const fs::path& folder) {
-    std::vector<std::string> names;
-    for (const auto& entry : fs::directory_iterator(folder)) {
-        names.push_back(entry.path().filename().string());
-    }
-    std::sort(names.begin(), names.end());
-    return names;
-}
-
 unsigned Permissions(const std::string& path) {
     struct stat info {};
     ::stat(path.c_str(), &info);
@@ -62,7 +55,7 @@ TEST_F(AtomicFileTest, CreatesANewFileWithTheUsualPermissions) {
     ASSERT_TRUE(status.ok()) << status.error();
     EXPECT_EQ(ReadBack(path), Text("new"));
     EXPECT_EQ(Permissions(path), 0644u);
-    EXPECT_EQ(FolderEntries(dir.Path()), std::vector<std::string>{"QuarlintSettings"});
+    EXPECT_EQ(FolderNames(dir.Path()), std::vector<std::string>{"QuarlintSettings"});
 }
 
 TEST_F(AtomicFileTest, ReplacesAnOldFileAndKeepsItsPermissions) {
@@ -71,7 +64,7 @@ TEST_F(AtomicFileTest, ReplacesAnOldFileAndKeepsItsPermissions) {
     ASSERT_TRUE(WriteFileAtomically(path, Text("short")).ok());
     EXPECT_EQ(ReadBack(path), Text("short"));
     EXPECT_EQ(Permissions(path), 0640u);
-    EXPECT_EQ(FolderEntries(dir.Path()), std::vector<std::string>{"QuarlintSettings"});
+    EXPECT_EQ(FolderNames(dir.Path()), std::vector<std::string>{"QuarlintSettings"});
 }
 
 TEST_F(AtomicFileTest, WritesAnEmptyFile) {
@@ -87,6 +80,16 @@ TEST_F(AtomicFileTest, ReplacesTheTargetOfASymbolicLink) {
     ASSERT_TRUE(WriteFileAtomically(path, Text("new")).ok());
     EXPECT_TRUE(fs::is_symlink(path));
     EXPECT_EQ(ReadBack(target), Text("new"));
+}
+
+TEST_F(AtomicFileTest, ThroughALinkWhoseTargetIsGoneOrAChainOfLinksWritesTheLastTargetAndKeepsTheLinks) {
+    fs::create_directory(dir.File("dotfiles"));
+    fs::create_symlink("dotfiles/middle", path);
+    fs::create_symlink("real", dir.File("dotfiles/middle"));
+    ASSERT_TRUE(WriteFileAtomically(path, Text("new")).ok());
+    EXPECT_TRUE(fs::is_symlink(path));
+    EXPECT_TRUE(fs::is_symlink(dir.File("dotfiles/middle")));
+    EXPECT_EQ(ReadBack(dir.File("dotfiles/real")), Text("new"));
 }
 
 TEST_F(AtomicFileTest, AWriteThatRunsOutOfSpaceLeavesTheOldFileWhole) {
@@ -107,7 +110,7 @@ TEST_F(AtomicFileTest, AWriteThatRunsOutOfSpaceLeavesTheOldFileWhole) {
     ASSERT_FALSE(status.ok());
     EXPECT_NE(status.error().find("Cannot write"), std::string::npos) << status.error();
     EXPECT_EQ(ReadBack(path), Text(old));
-    EXPECT_EQ(FolderEntries(dir.Path()), std::vector<std::string>{"QuarlintSettings"});
+    EXPECT_EQ(FolderNames(dir.Path()), std::vector<std::string>{"QuarlintSettings"});
 }
 
 TEST_F(AtomicFileTest, AFileWrittenPieceByPieceReplacesTheOldOneOnlyWhenItsProducerSucceeds) {
@@ -126,7 +129,7 @@ TEST_F(AtomicFileTest, AFileWrittenPieceByPieceReplacesTheOldOneOnlyWhenItsProdu
     ASSERT_FALSE(failed.ok());
     EXPECT_EQ(failed.error(), "the producer gave up");
     EXPECT_EQ(ReadBack(path), Text("old"));
-    EXPECT_EQ(FolderEntries(dir.Path()), std::vector<std::string>{"QuarlintSettings"});
+    EXPECT_EQ(FolderNames(dir.Path()), std::vector<std::string>{"QuarlintSettings"});
 
     ASSERT_TRUE(WriteFileAtomicallyInPieces(path, produce(false)).ok());
     EXPECT_EQ(ReadBack(path), Text("first second"));
@@ -139,13 +142,40 @@ TEST_F(AtomicFileTest, ARefusedRenameRemovesTheTemporaryFile) {
     ASSERT_FALSE(status.ok());
     EXPECT_NE(status.error().find("Cannot replace"), std::string::npos) << status.error();
     EXPECT_TRUE(fs::is_directory(path));
-    EXPECT_EQ(FolderEntries(dir.Path()), std::vector<std::string>{"QuarlintSettings"});
+    EXPECT_EQ(FolderNames(dir.Path()), std::vector<std::string>{"QuarlintSettings"});
 }
 
 TEST_F(AtomicFileTest, AMissingFolderIsReported) {
     const Status status = WriteFileAtomically(dir.File("missing/QuarlintSettings"), Text("new"));
     ASSERT_FALSE(status.ok());
     EXPECT_NE(status.error().find("missing"), std::string::npos) << status.error();
+}
+
+TEST_F(AtomicFileTest, TheLeftoverOfAKilledWriteIsRemovedButNotALinkOrAnotherUsersFileOfTheSameName) {
+    WritePlain(path, "old");
+    const pid_t gone = WriteKilledHalfway(path);
+    const std::vector<std::string> names = FolderNames(dir.Path());
+    ASSERT_EQ(names.size(), 2u);
+    const std::string leftover = names[1];
+    EXPECT_EQ(leftover.rfind("QuarlintSettings.tmp" + std::to_string(gone) + "-", 0), 0u) << leftover;
+    EXPECT_EQ(ReadBack(dir.File(leftover)), Text("half"));
+
+    EXPECT_EQ(RemoveLeftoverTemporaryFiles(dir.Path().string()), std::vector<std::string>{leftover});
+    EXPECT_EQ(FolderNames(dir.Path()), std::vector<std::string>{"QuarlintSettings"});
+    EXPECT_EQ(ReadBack(path), Text("old"));
+
+    const std::string link = "QuarlintCalib.tmp" + std::to_string(gone) + "-1";
+    fs::create_symlink(path, dir.File(link));
+    std::vector<std::string> kept = {link, "QuarlintSettings"};
+    if (::geteuid() == 0) {
+        const std::string others = "Defined Sensors.ds.tmp" + std::to_string(gone) + "-2";
+        WritePlain(dir.File(others), "another user's");
+        ASSERT_EQ(::chown(dir.File(others).c_str(), 65534, 65534), 0);
+        kept.insert(kept.begin(), others);
+    }
+    EXPECT_TRUE(RemoveLeftoverTemporaryFiles(dir.Path().string()).empty());
+    EXPECT_EQ(FolderNames(dir.Path()), kept);
+    EXPECT_TRUE(RemoveLeftoverTemporaryFiles(dir.File("missing")).empty());
 }
 
 TEST_F(AtomicFileTest, ReadingTellsAMissingFileFromAnUnreadableOne) {

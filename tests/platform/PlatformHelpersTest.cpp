@@ -160,24 +160,33 @@ TEST(MessageBoxes, ForwardToTheHandlerAndReturnItsAnswer) {
     prompts.Answer(kAnswerYes);
     prompts.Answer(kAnswerNo);
     prompts.Answer(kAnswerCancel);
+    prompts.Answer(kAnswerYes);
+    prompts.Answer(kAnswerNo);
 
     EXPECT_EQ(ShowWarning("Download failed", "Quarlint"), 0);
     EXPECT_EQ(AskYesNo("Save?"), 6);
     EXPECT_EQ(AskYesNoCancel("Data has changed."), 7);
     EXPECT_EQ(AskYesNoCancel("Again?"), 2);
+    EXPECT_EQ(AskYesNo("Clear?", DefaultAnswer::No), 6);
+    EXPECT_EQ(AskYesNo("End?", DefaultAnswer::Yes), 7);
 
-    ASSERT_EQ(prompts.shown.size(), 4u);
+    ASSERT_EQ(prompts.shown.size(), 6u);
     EXPECT_EQ(prompts.shown[0].kind, "warning");
     EXPECT_EQ(prompts.shown[0].text, "Download failed");
     EXPECT_EQ(prompts.shown[0].caption, "Quarlint");
     EXPECT_EQ(prompts.shown[1].kind, "yesno");
+    EXPECT_FALSE(prompts.shown[1].defaultNo);
     EXPECT_EQ(prompts.shown[2].kind, "yesnocancel");
+    EXPECT_EQ(prompts.shown[4].kind, "yesno");
+    EXPECT_TRUE(prompts.shown[4].defaultNo);
+    EXPECT_FALSE(prompts.shown[5].defaultNo);
 }
 
 TEST(MessageBoxes, WithoutHandlerQuestionsAnswerTheSafeWay) {
     IPromptHandler* previous = SetPromptHandler(nullptr);
     EXPECT_EQ(ShowWarning("text", "Quarlint"), 0);
     EXPECT_EQ(AskYesNo("Save?"), kAnswerNo);
+    EXPECT_EQ(AskYesNo("Clear?", DefaultAnswer::No), kAnswerNo);
     EXPECT_EQ(AskYesNoCancel("Save?"), kAnswerCancel);
     SetPromptHandler(previous);
 }

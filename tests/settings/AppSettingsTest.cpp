@@ -2,6 +2,8 @@
 #include "archive/ArchiveReader.h"
 
 #include "support/CaseName.h"
+#include "support/FakeWallClock.h"
+#include "support/FilePermissionsApply.h"
 #include "support/LayoutBytes.h"
 #include "support/ScopedEnv.h"
 #include "support/TempDir.h"
@@ -259,34 +261,53 @@ INSTANTIATE_TEST_SUITE_P(Files, AppSettingsVersions,
                                          VersionCase{"v2", "Settings v.2", {true, true, true, true}}),
                          CaseName());
 
-struct ForeignCase {
+// Files the settings cannot be used from: of another magic or version (foreign), or damaged.
+struct UnusableCase {
     const char* name;
     Bytes bytes;
+    bool foreign; // else damaged
 };
 
-class AppSettingsForeign : public testing::TestWithParam<ForeignCase> {};
+class AppSettingsUnusable : public testing::TestWithParam<UnusableCase> {};
 
-TEST_P(AppSettingsForeign, ChangeNothing) {
+TEST_P(AppSettingsUnusable, ChangeNothingAndAreKeptAsideWhole) {
     TempDir dir;
     const std::string path = dir.File("QuarlintSettings");
     ASSERT_TRUE(WriteFileAtomically(path, GetParam().bytes).ok());
     CAppSettings settings = Distinct(path);
     const CAppSettings before = settings;
-    const auto outcome = settings.LoadSettings();
-    ASSERT_TRUE(outcome.ok()) << outcome.error();
-    EXPECT_EQ(outcome.value(), FileLoadOutcome::Foreign);
+    const FakeWallClock clock({.year = 2025, .month = 12, .day = 1, .hour = 8, .minute = 0, .second = 7});
+    const SettingsLoad outcome = settings.LoadSettings(clock);
+    if (GetParam().foreign) {
+        ASSERT_TRUE(outcome.ok()) << outcome.error();
+        EXPECT_EQ(outcome.value(), FileLoadOutcome::Foreign);
+    } else {
+        EXPECT_FALSE(outcome.ok());
+    }
     EXPECT_TRUE(settings == before);
+    EXPECT_EQ(outcome.keptAsidePath, path + ".unreadable-20251201-080007");
+    EXPECT_FALSE(std::filesystem::exists(path));
+    EXPECT_EQ(ReadFileBytes(outcome.keptAsidePath).value(), GetParam().bytes);
+}
+
+Bytes CutOffFile() {
+    Bytes bytes = SettingsFile("Settings v.1.13", CAppSettings("x"));
+    bytes.resize(bytes.size() - 1);
+    return bytes;
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Magics, AppSettingsForeign,
-    testing::Values(ForeignCase{"other_name", SettingsFile("SensorCalibrationFile v.1.1", CAppSettings("x"))},
-                    ForeignCase{"lower_case", SettingsFile("settings v.1.13", CAppSettings("x"))},
-                    ForeignCase{"longer_name", SettingsFile("SettingsFile v.1.13", CAppSettings("x"))},
-                    ForeignCase{"no_version", SettingsFile("Settings", CAppSettings("x"))},
-                    ForeignCase{"version_zero", SettingsFile("Settings v.0", CAppSettings("x"))},
-                    ForeignCase{"negative_version", SettingsFile("Settings v.-1.13", CAppSettings("x"))},
-                    ForeignCase{"eight_bit_magic", LayoutBytes().EightBitText("Hello").bytes}),
+    Files, AppSettingsUnusable,
+    testing::Values(
+        UnusableCase{"other_name", SettingsFile("SensorCalibrationFile v.1.1", CAppSettings("x")), true},
+        UnusableCase{"lower_case", SettingsFile("settings v.1.13", CAppSettings("x")), true},
+        UnusableCase{"longer_name", SettingsFile("SettingsFile v.1.13", CAppSettings("x")), true},
+        UnusableCase{"no_version", SettingsFile("Settings", CAppSettings("x")), true},
+        UnusableCase{"version_zero", SettingsFile("Settings v.0", CAppSettings("x")), true},
+        UnusableCase{"negative_version", SettingsFile("Settings v.-1.13", CAppSettings("x")), true},
+        UnusableCase{"eight_bit_magic", LayoutBytes().EightBitText("Hello").bytes, true},
+        UnusableCase{"empty", {}, false}, UnusableCase{"cut_off", CutOffFile(), false},
+        UnusableCase{"text", Bytes{'t', 'h', 'e', 'm', 'e', '=', 'd', 'a', 'r', 'k', '\n'}, false}),
     CaseName());
 
 TEST_F(AppSettingsFile, AFileCutOffAnywhereChangesNothing) {
@@ -386,6 +407,80 @@ TEST_F(AppSettingsFile, AnUnreadableOrUnwritableFileIsReported) {
     EXPECT_TRUE(settings == before);
     EXPECT_FALSE(settings.SaveSettings().ok());
     EXPECT_FALSE(CAppSettings(dir.File("missing/QuarlintSettings")).SaveSettings().ok());
+}
+
+// Keeping an unusable file aside, on a fixed clock.
+class AppSettingsKeptAside : public AppSettingsFile {
+protected:
+    FakeWallClock clock{{.year = 2025, .month = 3, .day = 9, .hour = 14, .minute = 5, .second = 30}};
+    std::string kept = path + ".unreadable-20250309-140530";
+};
+
+TEST_F(AppSettingsKeptAside, AUsableMissingOrFolderFileIsNotKeptAside) {
+    CAppSettings settings(path);
+    EXPECT_EQ(settings.LoadSettings(clock).keptAsidePath, "") << "no file";
+    ASSERT_TRUE(Distinct(path).SaveSettings().ok());
+    EXPECT_EQ(settings.LoadSettings(clock).keptAsidePath, "");
+    EXPECT_TRUE(settings == Distinct(path));
+    std::filesystem::remove(path);
+    std::filesystem::create_directory(path);
+    const SettingsLoad loaded = settings.LoadSettings(clock);
+    EXPECT_FALSE(loaded.ok());
+    EXPECT_EQ(loaded.keptAsidePath, "") << "a save would not replace a folder either";
+    EXPECT_TRUE(std::filesystem::is_directory(path));
+}
+
+TEST_F(AppSettingsKeptAside, NeverReplacesAnEarlierKeptFile) {
+    const std::vector<std::string> names = {kept, kept + "-2", kept + "-3"};
+    ASSERT_TRUE(WriteFileAtomically(kept, Bytes{1}).ok());
+    for (std::size_t i = 1; i < names.size(); ++i) {
+        const Bytes damaged(i, 0xEE);
+        ASSERT_TRUE(WriteFileAtomically(path, damaged).ok());
+        CAppSettings settings(path);
+        EXPECT_EQ(settings.LoadSettings(clock).keptAsidePath, names[i]);
+        EXPECT_EQ(ReadFileBytes(names[i]).value(), damaged);
+    }
+    EXPECT_EQ(ReadFileBytes(kept).value(), Bytes{1});
+}
+
+TEST_F(AppSettingsKeptAside, AnUnreadableFileIsKeptAsideUnlessItsFolderRefusesTheRename) {
+    ASSERT_TRUE(Distinct(path).SaveSettings().ok());
+    std::filesystem::permissions(path, std::filesystem::perms::none);
+    {
+        ScopedFilePermissionsApply permissions;
+        CAppSettings settings(path);
+        const SettingsLoad loaded = settings.LoadSettings(clock);
+        EXPECT_FALSE(loaded.ok());
+        EXPECT_EQ(loaded.keptAsidePath, kept);
+    }
+    EXPECT_EQ(ReadFileBytes(kept).value(), SettingsFile("Settings v.1.13", Distinct(path)));
+
+    // In a folder that may not be changed, neither the rename nor a later save can touch the file.
+    std::filesystem::rename(kept, path);
+    std::filesystem::permissions(dir.Path(), std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec);
+    {
+        ScopedFilePermissionsApply permissions;
+        CAppSettings settings(path);
+        EXPECT_EQ(settings.LoadSettings(clock).keptAsidePath, "");
+        EXPECT_FALSE(settings.SaveSettings().ok());
+    }
+    std::filesystem::permissions(dir.Path(), std::filesystem::perms::owner_all);
+    EXPECT_EQ(ReadFileBytes(path).value(), SettingsFile("Settings v.1.13", Distinct(path)));
+}
+
+TEST_F(AppSettingsKeptAside, ThroughASymbolicLinkTheTargetIsKeptAsideAndTheLinkStaysForTheNextSave) {
+    std::filesystem::create_directory(dir.File("dotfiles"));
+    const std::string target = dir.File("dotfiles/QuarlintSettings");
+    ASSERT_TRUE(WriteFileAtomically(target, Bytes{'x'}).ok());
+    std::filesystem::create_symlink(target, path);
+    CAppSettings settings(path);
+    EXPECT_EQ(settings.LoadSettings(clock).keptAsidePath, target + ".unreadable-20250309-140530");
+    EXPECT_TRUE(std::filesystem::is_symlink(path));
+    ASSERT_TRUE(settings.SaveSettings().ok());
+    EXPECT_TRUE(std::filesystem::is_symlink(path));
+    ASSERT_TRUE(std::filesystem::is_regular_file(target));
+    EXPECT_EQ(std::filesystem::file_size(target), 2619u);
+    EXPECT_EQ(ReadFileBytes(target + ".unreadable-20250309-140530").value(), Bytes{'x'});
 }
 
 TEST(AppSettingsDefaults, SetDefaultsKeepsColoursSetupAndPath) {

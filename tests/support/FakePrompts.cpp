@@ -15,6 +15,11 @@ int FakePrompts::YesNo(const std::string& text) {
     return Next();
 }
 
+int FakePrompts::YesNoDefaultNo(const std::string& text) {
+    shown.push_back({"yesno", text, "Quarlint", true});
+    return Next();
+}
+
 int FakePrompts::YesNoCancel(const std::string& text) {
     shown.push_back({"yesnocancel", text, "Quarlint"});
     return Next();

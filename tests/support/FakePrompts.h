@@ -14,6 +14,7 @@ public:
         std::string kind; // "warning", "yesno" or "yesnocancel"
         std::string text;
         std::string caption;
+        bool defaultNo = false; // a Yes/No question with No as its default button
     };
 
     FakePrompts();
@@ -25,6 +26,7 @@ public:
 
     void Warning(const std::string& text, const std::string& caption) override;
     int YesNo(const std::string& text) override;
+    int YesNoDefaultNo(const std::string& text) override;
     int YesNoCancel(const std::string& text) override;
 
     std::vector<Shown> shown;

@@ -33,8 +33,10 @@ bool FakeSerialPort::Open(const std::string& name, std::uint32_t baudRate, std::
     Close();
     device = name;
     if (failOpen) {
+        SetOpenFailure(false, failReason);
         return false;
     }
+    SetOpenFailure(false, {});
     open = true;
     openedAtBaud.push_back(baudRate);
     return true;

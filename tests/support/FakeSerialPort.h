@@ -32,6 +32,7 @@ public:
 
     bool open = false;
     bool failOpen = false;
+    std::string failReason = "Permission denied"; // what a failed opening reports
     std::size_t writeLimit = SIZE_MAX; // bytes a write takes at most
     std::vector<Written> written;
     std::vector<std::uint32_t> openedAtBaud; // one entry per successful opening

@@ -18,6 +18,7 @@ public:
 
     void Warning(const std::string& text, const std::string& caption) override;
     int YesNo(const std::string& text) override;
+    int YesNoDefaultNo(const std::string& text) override;
     int YesNoCancel(const std::string& text) override;
 
 private:

@@ -3,11 +3,14 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QKeyEvent>
 #include <QMessageBox>
+#include <QPushButton>
 #include <QTimer>
 #include <QWidget>
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 
 namespace {
@@ -51,6 +54,45 @@ TEST(QtPromptHandler, MessageBoxesAnswerWithThePlatformCodes) {
     PressWhenShown(QMessageBox::Ok, &text, &title);
     EXPECT_EQ(ShowWarning("Download failed", "Quarlint"), 0);
     EXPECT_EQ(text, "Download failed");
+}
+
+// How the next message box that opens is answered with a key, and which button is its default.
+struct KeyCase {
+    const char* name;
+    std::function<int()> ask;
+    int key;
+    QMessageBox::StandardButton defaultButton;
+    int expected;
+};
+
+TEST(QtPromptHandler, ReturnPressesTheDefaultButtonAndEscapeAnswersNoOrCancel) {
+    CQtPromptHandler handler;
+    const KeyCase cases[] = {
+        {"question", [] { return AskYesNo("End Predict mode?"); }, Qt::Key_Return, QMessageBox::Yes, 6},
+        {"question_escaped", [] { return AskYesNo("End Predict mode?"); }, Qt::Key_Escape, QMessageBox::Yes, 7},
+        {"destructive_question", [] { return AskYesNo("Are you sure?", DefaultAnswer::No); }, Qt::Key_Return,
+         QMessageBox::No, 7},
+        {"destructive_question_by_enter", [] { return AskYesNo("Are you sure?", DefaultAnswer::No); },
+         Qt::Key_Enter, QMessageBox::No, 7},
+        {"destructive_question_escaped", [] { return AskYesNo("Are you sure?", DefaultAnswer::No); },
+         Qt::Key_Escape, QMessageBox::No, 7},
+        {"three_way_question", [] { return AskYesNoCancel("Save the changes?"); }, Qt::Key_Return,
+         QMessageBox::Yes, 6},
+        {"three_way_question_escaped", [] { return AskYesNoCancel("Save the changes?"); }, Qt::Key_Escape,
+         QMessageBox::Yes, 2},
+    };
+    for (const KeyCase& c : cases) {
+        QMessageBox::StandardButton shownDefault = QMessageBox::NoButton;
+        QTimer::singleShot(0, [&] {
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            ASSERT_NE(box, nullptr);
+            shownDefault = box->standardButton(box->defaultButton());
+            QKeyEvent press(QEvent::KeyPress, c.key, Qt::NoModifier);
+            QApplication::sendEvent(box, &press);
+        });
+        EXPECT_EQ(c.ask(), c.expected) << c.name;
+        EXPECT_EQ(shownDefault, c.defaultButton) << c.name;
+    }
 }
 
 // The window that owns the next message box that opens (its parent), and closes the box.
