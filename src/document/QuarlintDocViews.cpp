@@ -209,7 +209,7 @@ bool CQuarlintDoc::CanDeleteTreeNode(const CDataNode* node) const {
 }
 
 void CQuarlintDoc::DeleteTreeNode(CDataNode* node) {
-    if (!CanDeleteTreeNode(node) || AskYesNo("Are you sure?") != kAnswerYes) {
+    if (!CanDeleteTreeNode(node) || AskYesNo("Are you sure?", DefaultAnswer::No) != kAnswerYes) {
         return;
     }
     if (IsShownInSavedGraph(*node)) {

@@ -184,6 +184,7 @@ TEST_F(DocumentViews, DeletingAsksFirstAndRefusesDataInASavedGraph) {
     ASSERT_EQ(prompts.shown.size(), 5u);
     EXPECT_EQ(prompts.shown[0].text, "Are you sure?");
     EXPECT_EQ(prompts.shown[0].kind, "yesno");
+    EXPECT_TRUE(prompts.shown[0].defaultNo) << "Return must not delete the data";
     EXPECT_EQ(prompts.shown[2].text, kInUse);
     EXPECT_EQ(prompts.shown[2].caption, "Quarlint");
     EXPECT_EQ(prompts.shown[4].text, kInUse);
