@@ -199,6 +199,11 @@ public:
     void BeginWaitCursor() override;
     void EndWaitCursor() override;
     [[nodiscard]] bool IsRunning() const override { return m_bRunning != 0; }
+    // The link rebuilt its sensor types: CopyChannelUnitPrefixes.
+    void OnSensorTablesRefreshed() override;
+    // Each channel line of an input in use shows its values in the unit prefix of the first quantity
+    // of the input's sensor type.
+    void CopyChannelUnitPrefixes();
 
     // --- What the graph asks of the document ---
     [[nodiscard]] std::int32_t GetGraphChangeLevel() const override { return m_graphChangeLevel; }

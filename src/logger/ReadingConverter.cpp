@@ -175,8 +175,7 @@ double CReadingConverter::ConvertChannelValue(const ChannelReading& channel, dou
         case SpecialFinish::Tail:
             break;
         }
-        const double x = n == 13 ? special.value + 700.0 : special.value;
-        return Finite(Tail(x, n, env.preferences.temperatureUnit, calibration));
+        return Finite(Tail(special.value, n, env.preferences.temperatureUnit, calibration));
     }
 
     const double l = ScaleLinear(raw, zeroCount, n, m_tables);
