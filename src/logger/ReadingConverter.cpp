@@ -21,6 +21,13 @@ bool IsMilliScaled(int sensor) {
     return sensor == 4 || sensor == 10 || sensor == 12 || sensor == 30;
 }
 
+// The oldest logger generation (model 6) puts its user-defined sensors at 37 to 46, over built-in
+// types; they convert as user-defined sensors there too, not by the formula of the type whose number
+// they took (the colorimeter's absorbance, the force sensor's sign).
+bool IsUserSensorSlot(int sensor, std::uint8_t loggerModel) {
+    return sensor >= CSensorTypeTable::kFirstUserSlot || (loggerModel == 6 && sensor >= 37 && sensor <= 46);
+}
+
 std::size_t Index(int sensor) {
     return static_cast<std::size_t>(sensor);
 }
@@ -86,6 +93,9 @@ double CReadingConverter::ConvertSensorValue(int sensor, double raw, const Conve
     }
 
     const double l = ScaleLinear(raw, m_tables.m_zeroCounts[Index(sensor)], sensor, m_tables);
+    if (IsUserSensorSlot(sensor, env.loggerModel)) {
+        return Finite(Tail(l, sensor, kLiveUnit, calibration));
+    }
     const bool newModel = env.loggerModel > 6;
     double x = IsMilliScaled(sensor) ? l * 0.001 : l;
     switch (sensor) {
@@ -179,6 +189,9 @@ double CReadingConverter::ConvertChannelValue(const ChannelReading& channel, dou
     }
 
     const double l = ScaleLinear(raw, zeroCount, n, m_tables);
+    if (IsUserSensorSlot(n, env.loggerModel)) {
+        return Finite(Tail(l - r, n, env.preferences.temperatureUnit, calibration));
+    }
     double x = IsMilliScaled(n) ? l * 0.001 : l;
     switch (n) {
     case 5:
@@ -275,9 +288,6 @@ double CReadingConverter::ConvertChannelValue(const ChannelReading& channel, dou
         }
         break;
     default:
-        if (n >= 51) {
-            x = l - r;
-        }
         break;
     }
     return Finite(Tail(x, n, env.preferences.temperatureUnit, calibration));

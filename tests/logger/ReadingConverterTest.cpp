@@ -202,6 +202,13 @@ const ConversionCase kCases[] = {
     {"ZeroCountQuarteredOnTenBitModel9", Path::Recorded, 1, 612, 0, 2048, 0, Model(9, false), {}, 1.225},
     {"ZeroCountFromTableOnModel6", Path::Recorded, 38, 3048, 0, 1, 0, Model(6), {}, 5.952380952380952},
     {"ZeroCountFromInputOnModel9", Path::Recorded, 38, 3048, 0, 2000, 0, Model(9), {}, 6.238095238095238},
+    // On model 6 the user-defined sensors sit at 37 to 46 and convert as user sensors: L − R, with
+    // neither the colorimeter's absorbance nor the force sensor's sign. 37 (0, 50, 164, 1): 25000 /
+    // 164 / 10; 38 (2048, 50, 84, 10): (595.238... − 200) / 100.
+    {"UserSlot37OnModel6IsNoColorimeter", Path::Recorded, 37, 500, 0, 0, 0, WithPreferences(kAbsorbance, 6), {}, 15.24390243902439},
+    {"UserSlot38OnModel6IsNoForceSensor", Path::Recorded, 38, 3048, 0, 0, 2.0, WithPreferences(kPullPositive, 6), {}, 3.9523809523809517},
+    // Sensor 47 stays the force sensor ±80 N on model 6 (2048, 49, 12, 10): −(1000 × 49 / 12) / 100.
+    {"Sensor47OnModel6IsTheForceSensor", Path::Recorded, 47, 3048, 0, 0, 0, WithPreferences(kPullPositive, 6), {}, -40.833333333333336},
     // No sensor and numbers beyond the table read 0.
     {"NoSensorLive", Path::Live, 0, 1000, 0, 0, 0, Model(9), {}, 0.0},
     {"NoSensorRecorded", Path::Recorded, 0, 1000, 0, 0, 0, Model(9), {}, 0.0},

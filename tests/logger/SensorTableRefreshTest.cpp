@@ -108,7 +108,7 @@ TEST_F(SensorTableRefreshTest, Model6PutsTheUserSensorsAtTheNumbersFrom37) {
     EXPECT_EQ(Link().GetSensorTypes().GetType(47).name, "Force ± 80N");
     EXPECT_EQ(EntryOf(Tables(), 37), (Coefficients{0, 83, 17, 1}));
     EXPECT_EQ(Link().GetCalibration().m_entries[37].secondReference, 120.0f);
-    // The formula goes by the number: 37 is converted as the colorimeter, with Sound's coefficients.
+    // Slot 37 converts with Sound's coefficients, as a user-defined sensor.
     EXPECT_DOUBLE_EQ(Link().ConvertSensorValue(37, 1000), 1000.0 * 83.0 / 17.0 / 10.0);
 }
 
