@@ -11,6 +11,7 @@
 #include "platform/DebugOutput.h"
 #include "sensors/SensorTypeTable.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <optional>

@@ -41,8 +41,11 @@ int FindSegmentDescending(std::span<const std::int32_t> table, int topIndex, dou
 
 std::optional<double> LookupTemperature(int sensor, double raw, const CSensorTables& tables, bool twelveBit) {
     const SegmentTable* segments = tables.SegmentsOf(sensor);
-    const double divisor = tables.m_divisors[static_cast<std::size_t>(sensor >= 0 ? sensor : 0)];
-    if (segments == nullptr || segments->count < 2 || divisor == 0.0) {
+    if (segments == nullptr || segments->count < 2) {
+        return std::nullopt;
+    }
+    const double divisor = tables.m_divisors[static_cast<std::size_t>(sensor)];
+    if (divisor == 0.0) {
         return std::nullopt;
     }
     const std::span<const std::int32_t> points = segments->Points();
