@@ -89,8 +89,11 @@ SpecialResult Pending() {
 
 } // namespace
 
-bool CExtendedConversions::HandlesLive(int sensor) {
+bool CExtendedConversions::HandlesLive(int sensor, bool builtInDialect) {
     switch (sensor) {
+    case 25:
+    case 36:
+        return builtInDialect;
     case 15:
     case 18:
     case 19:
@@ -148,10 +151,14 @@ SpecialResult CExtendedConversions::Live(int sensor, double raw, const Conversio
         // Calibrated in Celsius like sensor 20, so that the meter shows what a run records.
         return {LookupTemperature(sensor, raw, m_tables, env.twelveBit).value_or(kNaN),
                 SpecialFinish::CelsiusToCalibrate};
+    case 25:
+        return Tail(raw * 100.0);
     case 31:
         return Tail(SpirometerReading(raw, m_tables.m_zeroCounts[31], false, env));
     case 33:
         return Tail(CounterReading(raw, Scale(raw, m_tables.m_zeroCounts[33], 33), env, calibration));
+    case 36:
+        return Tail(PulleyVelocity(raw, m_tables.m_zeroCounts[36], env.builtInDialect));
     default:
         return {};
     }
@@ -366,15 +373,20 @@ SpecialResult CExtendedConversions::HeartRate(const SpecialRecordingCall& call, 
     return Final(*result);
 }
 
+double CExtendedConversions::PulleyVelocity(double raw, double zeroCount, bool builtInDialect) const {
+    if (!builtInDialect) {
+        return Scale(raw, zeroCount, 36);
+    }
+    if (raw == 0.0) {
+        return 0.0;
+    }
+    const double divisor = m_tables.m_divisors[36];
+    return divisor != 0.0 ? kPulleyPeriodAtOneMetrePerSecond / raw * m_tables.m_spans[36] / divisor : kNaN;
+}
+
 SpecialResult CExtendedConversions::Pulley(const SpecialRecordingCall& call, const ConversionEnvironment& env,
                                            ChannelConversionState& state) const {
-    double v = 0.0;
-    if (!env.builtInDialect) {
-        v = Scale(call.raw, call.zeroCount, 36);
-    } else if (call.raw != 0.0) {
-        const double divisor = m_tables.m_divisors[36];
-        v = divisor != 0.0 ? kPulleyPeriodAtOneMetrePerSecond / call.raw * m_tables.m_spans[36] / divisor : kNaN;
-    }
+    const double v = PulleyVelocity(call.raw, call.zeroCount, env.builtInDialect);
     const double dt = env.sampleInterval;
     SpecialResult result = Tail(v);
     switch (call.quantity) {

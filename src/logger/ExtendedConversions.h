@@ -47,8 +47,10 @@ public:
 
     explicit CExtendedConversions(CSensorTables& tables) : m_tables(tables) {}
 
-    // Sensors whose live conversion comes from here: 15, 18, 19, 20, 31, 33.
-    [[nodiscard]] static bool HandlesLive(int sensor);
+    // Sensors whose live conversion comes from here: 15, 18, 19, 20, 31, 33, and with the built-in
+    // logger the distance (25) and the pulley (36), whose readings it sends as a distance and a
+    // period, so that the meter reads them as a run does.
+    [[nodiscard]] static bool HandlesLive(int sensor, bool builtInDialect);
     // Sensors whose recording conversion comes from here: 13, 15, 18, 19, 20, 25, 29 (quantity 0),
     // 31, 33, 36, 48.
     [[nodiscard]] static bool HandlesRecording(int sensor, int quantity);
@@ -82,6 +84,8 @@ private:
     [[nodiscard]] static SpecialResult HeartRate(const SpecialRecordingCall& call,
                                                  const ConversionEnvironment& env,
                                                  ChannelConversionState& state);
+    // The pulley's velocity before the tail: from the built-in logger's period, else the scaled reading.
+    [[nodiscard]] double PulleyVelocity(double raw, double zeroCount, bool builtInDialect) const;
     [[nodiscard]] SpecialResult Pulley(const SpecialRecordingCall& call, const ConversionEnvironment& env,
                                        ChannelConversionState& state) const;
     [[nodiscard]] SpecialResult Rotary(const SpecialRecordingCall& call, const ConversionEnvironment& env,

@@ -28,6 +28,11 @@ bool IsUserSensorSlot(int sensor, std::uint8_t loggerModel) {
     return sensor >= CSensorTypeTable::kFirstUserSlot || (loggerModel == 6 && sensor >= 37 && sensor <= 46);
 }
 
+// The built-in logger's accelerometer reads about its midscale with a scale of its own.
+double BuiltInAcceleration(double raw) {
+    return (raw - 2048.0) * 108.0 * kBuiltInAccelerationScale;
+}
+
 std::size_t Index(int sensor) {
     return static_cast<std::size_t>(sensor);
 }
@@ -79,7 +84,7 @@ double CReadingConverter::ConvertSensorValue(int sensor, double raw, const Conve
     if (!IsSensorNumber(sensor)) {
         return 0.0;
     }
-    if (CExtendedConversions::HandlesLive(sensor)) {
+    if (CExtendedConversions::HandlesLive(sensor, env.builtInDialect)) {
         const SpecialResult special = m_special.Live(sensor, raw, env, calibration);
         switch (special.finish) {
         case SpecialFinish::Final:
@@ -103,6 +108,10 @@ double CReadingConverter::ConvertSensorValue(int sensor, double raw, const Conve
     case 34:
     case 49:
         x = l * 1000.0;
+        break;
+    case 8:
+        // As the run records it, so that the meter shows the same.
+        x = env.builtInDialect ? BuiltInAcceleration(raw) : l;
         break;
     case 13:
         x = l + 700.0;
@@ -201,7 +210,7 @@ double CReadingConverter::ConvertChannelValue(const ChannelReading& channel, dou
         x = q == 1 ? (l - r) * kLuxToWattsPerSquareMetre : l - r;
         break;
     case 8:
-        x = env.builtInDialect ? (raw - 2048.0) * 108.0 * kBuiltInAccelerationScale : l;
+        x = env.builtInDialect ? BuiltInAcceleration(raw) : l;
         if (q == 1) {
             x *= 9.81;
         }
