@@ -319,6 +319,11 @@ public:
     void StopStatusTimer() override;
     // Whether the USB-to-serial bridge service holds the logger's line.
     [[nodiscard]] bool IsUsbComServiceActive() const;
+    // The link rebuilt its sensor types: CopyChannelUnitPrefixes.
+    void OnSensorTablesRefreshed() override;
+    // Each channel line of an input in use shows its values in the unit prefix of the first quantity
+    // of the input's sensor type.
+    void CopyChannelUnitPrefixes();
 
     // --- What the graph asks of the document ---
     [[nodiscard]] std::int32_t GetGraphChangeLevel() const override { return m_graphChangeLevel; }

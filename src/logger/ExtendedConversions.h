@@ -1,8 +1,10 @@
 #pragma once
 
+#include "logger/ChannelConversionState.h"
 #include "logger/ConversionInputs.h"
 #include "logger/SensorTables.h"
 
+#include <array>
 #include <cstdint>
 
 // How the conversion finishes a value that a special sensor gave it.
@@ -35,16 +37,20 @@ struct SpecialRecordingCall {
 // the sensors with derived quantities or state between samples (distance 25, heart rate 29, pulley 36,
 // rotary motion 48). The reading converter hands them the reading and finishes what they return.
 //
-// Per-channel state lives here; it restarts at sample index 0. UI thread only.
-//
-// Until these sensors are built, every one of them answers the missing value, so that no reading is
-// shown with a wrong formula.
+// The state of each active channel (ChannelConversionState) restarts at a run's sample index 0 and
+// at ResetRunState; the last temperature of sensor 15, which compensates the pH sensor, is kept for
+// the link's life. Derived quantities answer PendingValue until enough samples exist; the heart rate
+// answers KeepLastValue while no new beat decides a rate. UI thread only.
 class CExtendedConversions {
 public:
+    static constexpr int kChannels = 8;
+
     explicit CExtendedConversions(CSensorTables& tables) : m_tables(tables) {}
 
-    // Sensors whose live conversion comes from here: 15, 18, 19, 20, 31, 33.
-    [[nodiscard]] static bool HandlesLive(int sensor);
+    // Sensors whose live conversion comes from here: 15, 18, 19, 20, 31, 33, and with the built-in
+    // logger the distance (25) and the pulley (36), whose readings it sends as a distance and a
+    // period, so that the meter reads them as a run does.
+    [[nodiscard]] static bool HandlesLive(int sensor, bool builtInDialect);
     // Sensors whose recording conversion comes from here: 13, 15, 18, 19, 20, 25, 29 (quantity 0),
     // 31, 33, 36, 48.
     [[nodiscard]] static bool HandlesRecording(int sensor, int quantity);
@@ -52,11 +58,44 @@ public:
     // The live value of one of the sensors above; the zero count is the table's.
     [[nodiscard]] SpecialResult Live(int sensor, double raw, const ConversionEnvironment& env,
                                      const CalibrationValues& calibration);
-    // The recorded value of quantity `call.quantity`. Sensor 13 answers the scaled reading before its
-    // 700 are added.
+    // The recorded value of quantity `call.quantity`. A channel outside 0 to 7 keeps no state and
+    // answers the missing value for the stateful sensors.
     [[nodiscard]] SpecialResult Recording(const SpecialRecordingCall& call, const ConversionEnvironment& env,
                                           const CalibrationValues& calibration);
 
+    // Every channel's state as before a run's first sample; the run start calls it.
+    void ResetRunState();
+
+    [[nodiscard]] const ChannelConversionState& ChannelState(int channel) const;
+    // The last sensor-15 temperature that a recording converted, in hundredths of a degree Celsius.
+    [[nodiscard]] double PhTemperature() const { return m_phTemperature; }
+
 private:
+    [[nodiscard]] double PhReading(const SpecialRecordingCall& call, const ConversionEnvironment& env) const;
+    // Writes the band's span and divisor into the tables, where they stay until a rebuild.
+    [[nodiscard]] double SpirometerReading(double raw, double zeroCount, bool recording,
+                                           const ConversionEnvironment& env);
+    // x is the scaled count (with the built-in logger's run total in a recording); the generic
+    // counter reads the raw count.
+    [[nodiscard]] double CounterReading(double raw, double x, const ConversionEnvironment& env,
+                                        const CalibrationValues& calibration) const;
+    [[nodiscard]] SpecialResult Distance(const SpecialRecordingCall& call, const ConversionEnvironment& env,
+                                         ChannelConversionState& state) const;
+    [[nodiscard]] static SpecialResult HeartRate(const SpecialRecordingCall& call,
+                                                 const ConversionEnvironment& env,
+                                                 ChannelConversionState& state);
+    // The pulley's velocity before the tail: from the built-in logger's period, else the scaled reading.
+    [[nodiscard]] double PulleyVelocity(double raw, double zeroCount, bool builtInDialect) const;
+    [[nodiscard]] SpecialResult Pulley(const SpecialRecordingCall& call, const ConversionEnvironment& env,
+                                       ChannelConversionState& state) const;
+    [[nodiscard]] SpecialResult Rotary(const SpecialRecordingCall& call, const ConversionEnvironment& env,
+                                       const CalibrationValues& calibration,
+                                       ChannelConversionState& state) const;
+    [[nodiscard]] double Scale(double a, double b, int sensor) const;
+
     CSensorTables& m_tables;
+    std::array<ChannelConversionState, kChannels> m_channels{};
+    // 25 °C until a temperature was recorded: the pH span of the tables holds at 25 °C, so a pH
+    // reading converted before any temperature is not compensated at all.
+    double m_phTemperature = 2500.0;
 };

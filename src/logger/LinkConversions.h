@@ -33,6 +33,11 @@ public:
                                              std::int16_t& shift, std::int16_t quantity, int updateHistory,
                                              std::uint8_t ignoreZeroOffset);
 
+    // The stateful conversions (derivatives, heart rate, rotation, counter totals) of every channel
+    // start again; a run's start calls it. The pH sensor's temperature is kept.
+    void ResetRunState() { m_converter.ResetRunState(); }
+    [[nodiscard]] const CReadingConverter& Converter() const { return m_converter; }
+
     // What the conversions read of the link's state and the user's preferences.
     [[nodiscard]] ConversionEnvironment ConversionState() const;
     // The gain, offset and parameter of a sensor number's calibration; the identity outside 0 to 60.

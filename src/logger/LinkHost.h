@@ -26,6 +26,9 @@ public:
     virtual void OnLoggerStatus(int /*changed*/) {}
     // The logger reported other inputs in use or other sensors on them; the link's fields hold them.
     virtual void OnSensorsIdentified() {}
+    // The link rebuilt its sensor types (another logger model, edited user sensors): the channel
+    // lines take the unit prefix of the first quantity of their input's sensor type.
+    virtual void OnSensorTablesRefreshed() {}
     // The logger reported another rate code; the link's field holds it already.
     virtual void OnLoggerRateChanged() {}
     // The logger ended or stopped the run, or its data stopped coming.

@@ -37,7 +37,24 @@ CLoggerLink::CLoggerLink(LinkServices services)
           .model = m_model,
           .prepareDownload = [this] { PrepareDownload(); },
       }),
-      m_conversions(m_decoder.Status(), m_run, m_decoder.Tables(), m_calibration, m_settings) {
+      m_conversions(m_decoder.Status(), m_run, m_decoder.Tables(), m_calibration, m_settings),
+      m_sensorTableRefresh(SensorTableRefreshContext{
+          .types = m_sensorTypes,
+          .calibration = m_calibration,
+          .userSensors = m_userSensors,
+          .tables = m_decoder.Tables(),
+          .status = m_decoder.Status(),
+          .settings = m_settings,
+          .notices = m_notices,
+      }),
+      m_identification(IdentificationContext{
+          .status = m_decoder.Status(),
+          .types = m_sensorTypes,
+          .sensorTables = m_sensorTableRefresh,
+          .notices = m_notices,
+          .requests = m_requests,
+          .search = m_search,
+      }) {
     if (m_model.onHandheld) {
         m_decoder.Status().m_timingParams = {0, 1, 30, 10};
     }
@@ -57,6 +74,22 @@ void CLoggerLink::LoadSensorFiles() {
     if (const auto loaded = m_userSensors.LoadUserSensors(); !loaded) {
         DebugOutput(loaded.error() + "\n");
     }
+    m_sensorFilesLoaded = true;
+    // The calibration file was just read; the first refresh need not read it again.
+    m_sensorTableRefresh.RefreshSensorTables(false);
+    m_sensorTableRefresh.LoadSensorDefinitions(false);
+}
+
+void CLoggerLink::RefreshSensorTables() {
+    m_sensorTableRefresh.RefreshSensorTables(m_sensorFilesLoaded);
+}
+
+void CLoggerLink::LoadSensorDefinitions() {
+    m_sensorTableRefresh.LoadSensorDefinitions(m_sensorFilesLoaded);
+}
+
+void CLoggerLink::ParseBuiltInIdentify(std::span<const std::uint8_t> body) {
+    m_identification.ParseBuiltInIdentify(body);
 }
 
 void CLoggerLink::StartDetection(ILinkHost& document) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "logger/BuiltInIdentification.h"
 #include "logger/ChannelInfo.h"
 #include "logger/LinkConversions.h"
 #include "logger/LinkNotices.h"
@@ -10,6 +11,7 @@
 #include "logger/ReceiveRing.h"
 #include "logger/ResponseParser.h"
 #include "logger/RunState.h"
+#include "logger/SensorTableRefresh.h"
 #include "logger/StatusDecoder.h"
 #include "platform/HandheldModelQuery.h"
 #include "sensors/SensorCalibrationFile.h"
@@ -57,8 +59,26 @@ public:
     CLoggerLink& operator=(const CLoggerLink&) = delete;
 
     // Reads the calibration file and the user-defined sensors file from the application folder,
-    // writing either with its defaults when it is missing; a failure goes to the debug output.
+    // writing either with its defaults when it is missing, and fills the sensor types' user slots
+    // (RefreshSensorTables, then LoadSensorDefinitions); a failure goes to the debug output.
     void LoadSensorFiles();
+
+    // --- Sensor types in use (CSensorTableRefresh) ---
+    // Rebuilds the sensor types with the user-defined sensors in their slots for the logger model,
+    // sorts them for the sensor lists and tells the document. Once LoadSensorFiles has run, the
+    // calibration file is read again first. Called for a new logger model, after the user sensors
+    // were edited, and when the conversion tables were refilled.
+    void RefreshSensorTables() override;
+    // The same rebuild by the logger's version, without the sorting and the notice.
+    void LoadSensorDefinitions();
+    void SortSensorNames() { m_sensorTableRefresh.SortSensorNames(); }
+    // The sensor types in use (the first user slot plus the user sensors), the first user slot, and
+    // the order in which sensor lists offer the types in use.
+    [[nodiscard]] int GetSensorTypeCount() const { return m_sensorTableRefresh.SensorTypeCount(); }
+    [[nodiscard]] int GetFirstUserSensor() const { return m_sensorTableRefresh.FirstUserSensor(); }
+    [[nodiscard]] std::span<const std::uint8_t> GetSortedSensors() const {
+        return m_sensorTableRefresh.SortedSensors();
+    }
 
     // --- Search for the logger (CLoggerSearch) ---
 
@@ -207,6 +227,9 @@ public:
         return m_conversions.ConvertChannelValue(channel, raw, sampleIndex, shift, quantity, updateHistory,
                                                  ignoreZeroOffset);
     }
+    // The stateful conversions of every channel start again: the run start calls it.
+    void ResetConversionState() { m_conversions.ResetRunState(); }
+    [[nodiscard]] const CLinkConversions& Conversions() const { return m_conversions; }
 
     // --- The plots of a run ---
     // Lists the selected (channel, quantity) pairs: for each active channel, each quantity of its
@@ -263,7 +286,6 @@ private:
     void ReceiveBuiltInChunk() override;
     void EndBuiltInRun() override;
     int AppendFrameValues(std::span<const double> values, int newFrame) override;
-    void RefreshSensorTables() override;
     void BuildSensorTables() override;
     void OnExternalLoggerAnswered() override;
     // Hooks the parser doesn't call: the download's working fields at the start of a search, and the
@@ -290,6 +312,10 @@ private:
     CResponseParser m_parser;
     CLoggerRequests m_requests;
     CLinkConversions m_conversions;
+    CSensorTableRefresh m_sensorTableRefresh;
+    CBuiltInIdentification m_identification;
+    // The calibration and user-sensor files were read: a refresh reads the calibration file again.
+    bool m_sensorFilesLoaded = false;
     std::int16_t m_storedRateCode = 255;
     std::int32_t m_bridgeWasActive = 0;
 };

@@ -4,8 +4,9 @@
 
 #include "logger/SetupEcho.h"
 
-void CLoggerLink::RefreshSensorTables() {}
-void CLoggerLink::StartRunFromStatus() {}
+void CLoggerLink::StartRunFromStatus() {
+    ResetConversionState();
+}
 void CLoggerLink::OnDownloadBlockStatus() {}
 
 void CLoggerLink::ReceiveDownloadBlock() {
@@ -17,7 +18,6 @@ void CLoggerLink::HandleSlowRunFrame(std::span<const std::uint8_t>) {}
 void CLoggerLink::HandleFastRunFrame(std::span<const std::uint8_t>) {}
 void CLoggerLink::HandleTimingResult(std::span<const std::uint8_t>) {}
 void CLoggerLink::UpdateLiveValues(std::span<const std::uint8_t>) {}
-void CLoggerLink::ParseBuiltInIdentify(std::span<const std::uint8_t>) {}
 void CLoggerLink::HandleBuiltInDataFrame(std::span<const std::uint8_t>) {}
 int CLoggerLink::AppendFrameValues(std::span<const double>, int) {
     return 0;

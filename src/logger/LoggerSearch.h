@@ -63,6 +63,8 @@ public:
     [[nodiscard]] bool IsPowerCycling() const { return m_power.IsCycling(); }
     // 1 once the built-in logger answered and its default live set-up was sent.
     [[nodiscard]] std::int32_t LiveSetupStage() const { return m_liveSetupStage; }
+    // 2 once the first identification that followed has sent the live set-up again.
+    void SetLiveSetupStage(std::int32_t stage) { m_liveSetupStage = stage; }
     [[nodiscard]] CLoggerPower& Power() { return m_power; }
 
 private:

@@ -21,6 +21,18 @@ bool IsMilliScaled(int sensor) {
     return sensor == 4 || sensor == 10 || sensor == 12 || sensor == 30;
 }
 
+// The oldest logger generation (model 6) puts its user-defined sensors at 37 to 46, over built-in
+// types; they convert as user-defined sensors there too, not by the formula of the type whose number
+// they took (the colorimeter's absorbance, the force sensor's sign).
+bool IsUserSensorSlot(int sensor, std::uint8_t loggerModel) {
+    return sensor >= CSensorTypeTable::kFirstUserSlot || (loggerModel == 6 && sensor >= 37 && sensor <= 46);
+}
+
+// The built-in logger's accelerometer reads about its midscale with a scale of its own.
+double BuiltInAcceleration(double raw) {
+    return (raw - 2048.0) * 108.0 * kBuiltInAccelerationScale;
+}
+
 std::size_t Index(int sensor) {
     return static_cast<std::size_t>(sensor);
 }
@@ -72,7 +84,7 @@ double CReadingConverter::ConvertSensorValue(int sensor, double raw, const Conve
     if (!IsSensorNumber(sensor)) {
         return 0.0;
     }
-    if (CExtendedConversions::HandlesLive(sensor)) {
+    if (CExtendedConversions::HandlesLive(sensor, env.builtInDialect)) {
         const SpecialResult special = m_special.Live(sensor, raw, env, calibration);
         switch (special.finish) {
         case SpecialFinish::Final:
@@ -86,6 +98,9 @@ double CReadingConverter::ConvertSensorValue(int sensor, double raw, const Conve
     }
 
     const double l = ScaleLinear(raw, m_tables.m_zeroCounts[Index(sensor)], sensor, m_tables);
+    if (IsUserSensorSlot(sensor, env.loggerModel)) {
+        return Finite(Tail(l, sensor, kLiveUnit, calibration));
+    }
     const bool newModel = env.loggerModel > 6;
     double x = IsMilliScaled(sensor) ? l * 0.001 : l;
     switch (sensor) {
@@ -93,6 +108,10 @@ double CReadingConverter::ConvertSensorValue(int sensor, double raw, const Conve
     case 34:
     case 49:
         x = l * 1000.0;
+        break;
+    case 8:
+        // As the run records it, so that the meter shows the same.
+        x = env.builtInDialect ? BuiltInAcceleration(raw) : l;
         break;
     case 13:
         x = l + 700.0;
@@ -175,11 +194,13 @@ double CReadingConverter::ConvertChannelValue(const ChannelReading& channel, dou
         case SpecialFinish::Tail:
             break;
         }
-        const double x = n == 13 ? special.value + 700.0 : special.value;
-        return Finite(Tail(x, n, env.preferences.temperatureUnit, calibration));
+        return Finite(Tail(special.value, n, env.preferences.temperatureUnit, calibration));
     }
 
     const double l = ScaleLinear(raw, zeroCount, n, m_tables);
+    if (IsUserSensorSlot(n, env.loggerModel)) {
+        return Finite(Tail(l - r, n, env.preferences.temperatureUnit, calibration));
+    }
     double x = IsMilliScaled(n) ? l * 0.001 : l;
     switch (n) {
     case 5:
@@ -189,7 +210,7 @@ double CReadingConverter::ConvertChannelValue(const ChannelReading& channel, dou
         x = q == 1 ? (l - r) * kLuxToWattsPerSquareMetre : l - r;
         break;
     case 8:
-        x = env.builtInDialect ? (raw - 2048.0) * 108.0 * kBuiltInAccelerationScale : l;
+        x = env.builtInDialect ? BuiltInAcceleration(raw) : l;
         if (q == 1) {
             x *= 9.81;
         }
@@ -276,9 +297,6 @@ double CReadingConverter::ConvertChannelValue(const ChannelReading& channel, dou
         }
         break;
     default:
-        if (n >= 51) {
-            x = l - r;
-        }
         break;
     }
     return Finite(Tail(x, n, env.preferences.temperatureUnit, calibration));

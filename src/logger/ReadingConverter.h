@@ -44,6 +44,10 @@ public:
                                              const ConversionEnvironment& env,
                                              const CalibrationValues& calibration);
 
+    // Every channel's stateful conversions start again, as at a new run's first sample.
+    void ResetRunState() { m_special.ResetRunState(); }
+    [[nodiscard]] const CExtendedConversions& Special() const { return m_special; }
+
 private:
     [[nodiscard]] double ChannelZeroCount(const ChannelReading& channel,
                                           const ConversionEnvironment& env) const;

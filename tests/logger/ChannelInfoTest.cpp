@@ -32,14 +32,16 @@ class ChannelInfoTest : public testing::TestWithParam<PlotsCase> {};
 TEST_P(ChannelInfoTest, DescribesEverySelectedQuantity) {
     const PlotsCase& c = GetParam();
     LinkRig rig(c.handheldModel);
-    if (c.prepare) {
-        c.prepare(rig.settings, rig.link->GetSensorTypes());
-    }
     SimStatus status;
     status.inputsUsed = c.inputsUsed;
     status.sensors = c.sensors;
     rig.port->open = true;
     rig.Receive(BuildExternalReply(0x12, BuildLongStatusBody(status, 0, 0)));
+    // The first status rebuilt the sensor types for the logger's model; quantities are selected
+    // after it, as the Setup sheet does.
+    if (c.prepare) {
+        c.prepare(rig.settings, rig.link->GetSensorTypes());
+    }
 
     ASSERT_EQ(rig.link->CollectSelectedQuantities(), static_cast<int>(c.plots.size()));
     for (std::size_t p = 0; p < c.plots.size(); ++p) {
@@ -133,15 +135,14 @@ TEST(ChannelInfoTimingTest, TimingRunIsNamedByTheTimingMethod) {
 
 TEST(ChannelInfoTimingTest, AtMostFiftyPlots) {
     LinkRig rig;
-    CSensorTypeTable& types = rig.link->GetSensorTypes();
-    for (SensorQuantity& q : types.FindType(48)->quantities) {
-        q.selected = 1;
-    }
     SimStatus status;
     status.inputsUsed = 8;
     status.sensors = {48, 48, 48, 48, 48, 48, 48, 48}; // 8 × 8 selected quantities
     rig.port->open = true;
     rig.Receive(BuildExternalReply(0x12, BuildLongStatusBody(status, 0, 0)));
+    for (SensorQuantity& q : rig.link->GetSensorTypes().FindType(48)->quantities) {
+        q.selected = 1;
+    }
     EXPECT_EQ(rig.link->CollectSelectedQuantities(), CLoggerLink::kMaxPlots);
     ChannelInfo last;
     ASSERT_TRUE(rig.link->GetChannelInfo(49, 0, last));

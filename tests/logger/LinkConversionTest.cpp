@@ -5,7 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cstdint>
+#include <utility>
 
 namespace {
 
@@ -49,6 +51,47 @@ TEST_F(LinkConversionTest, RecordedTemperatureIsInTheUsersUnit) {
     rig.settings.m_temperatureUnit = 1;
     EXPECT_DOUBLE_EQ(Recorded(1, 1624), 104.0);
     EXPECT_DOUBLE_EQ(rig.link->ConvertLiveChannelValue(1, 1624), 40.0);
+}
+
+} // namespace
+
+namespace {
+
+// A rotary-motion sensor on input 1 of an external logger recording at rate 4.
+class LinkRunStartTest : public testing::Test {
+protected:
+    LinkRunStartTest() {
+        rig.port->open = true;
+        rig.link->Search().MarkConnected();
+        status.inputsUsed = 1;
+        status.sensors = {48};
+        status.inputWords = {2048};
+        status.rateCode = 4;
+        rig.Receive(BuildExternalReply(0x12, BuildLongStatusBody(status, 0, 0)));
+    }
+
+    const ChannelConversionState& Channel0() const {
+        return rig.link->Conversions().Converter().Special().ChannelState(0);
+    }
+
+    LinkRig rig;
+    SimStatus status;
+};
+
+TEST_F(LinkRunStartTest, ANewRunStartsTheChannelsStatefulConversionsAgain) {
+    std::int16_t shift = 0;
+    // 4000 → 100 passes the encoder's top: one turn.
+    for (const auto& [index, raw] : {std::pair{0, 4000.0}, {1, 4000.0}, {2, 100.0}}) {
+        (void)rig.link->ConvertChannelValue(0, raw, index, shift, 3, 1, 0);
+    }
+    ASSERT_EQ(Channel0().rotaryTurns, 1.0);
+    ASSERT_NE(Channel0().history, (std::array<double, 4>{}));
+
+    // The logger's first sample status of a run (sequence 1 after another) starts the run.
+    status.sequence = 1;
+    rig.Receive(BuildExternalReply(0x10, BuildLongStatusBody(status, 0, 1), {0x01}));
+    EXPECT_EQ(Channel0().rotaryTurns, 0.0);
+    EXPECT_EQ(Channel0().history, (std::array<double, 4>{}));
 }
 
 } // namespace

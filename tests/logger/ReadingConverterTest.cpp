@@ -120,6 +120,7 @@ const ConversionCase kCases[] = {
     {"AccelerationG", Path::Recorded, 8, 3048, 0, 2048, 0, Model(9), {}, 3.141025641025641},
     {"AccelerationMetresPerSecondSquared", Path::Recorded, 8, 3048, 1, 2048, 0, Model(9), {}, 30.81346153846154},
     {"AccelerationBuiltIn", Path::Recorded, 8, 3048, 0, 2048, 0, BuiltIn(), {}, 3.857142857142857},
+    {"AccelerationBuiltInLive", Path::Live, 8, 3048, 0, 0, 0, BuiltIn(), {}, 3.857142857142857},
     // Force -6..20 N (796, 24, 20, 10): 24000 / 20 = 1200; pull positive negates, then 200 (2 N) is
     // subtracted; quantity 1 negates the result.
     {"ForcePullPositive", Path::Recorded, 9, 1796, 0, 796, 0, WithPreferences(kPullPositive), {}, -12.0},
@@ -162,10 +163,14 @@ const ConversionCase kCases[] = {
     // Wind speed (0, 15, 13, 0): 1500 / 13 × 1000 live; × 4 × 1000 with no zero count recorded.
     {"WindSpeedLive", Path::Live, 34, 100, 0, 0, 0, Model(9), {}, 115384.61538461539},
     {"WindSpeedRecorded", Path::Recorded, 34, 100, 0, 5, 3.0, Model(9), {}, 461538.46153846156},
-    // Distance (0, 10, 41, 10) live from a time-of-flight field: 342 × 10 / 41 / 100.
-    {"DistanceLiveFromTimeOfFlight", Path::Live, 25, 0, 0, 0, 0, BuiltIn(), {}, 0.8341463414634147, {0x02, 0x32, 0x80, 0x00}, SampleFormat::TimeOfFlight},
-    // Pulley (0, 99, 25, 10) live from a period field of one second: 99 / 25 / 100.
-    {"PulleyLiveFromPeriod", Path::Live, 36, 0, 0, 0, 0, BuiltIn(), {}, 0.0396, {0x01, 0x19, 0x40, 0x0F}, SampleFormat::PulleyPeriod},
+    // Distance (0, 10, 41, 10) live from the built-in logger's time-of-flight field, read as a run
+    // reads it: 342 m × 100 / 100. The external logger's distance count scales: 342 × 10 / 41 / 100.
+    {"DistanceLiveFromTimeOfFlight", Path::Live, 25, 0, 0, 0, 0, BuiltIn(), {}, 342.0, {0x02, 0x32, 0x80, 0x00}, SampleFormat::TimeOfFlight},
+    {"DistanceLiveExternal", Path::Live, 25, 342, 0, 0, 0, Model(9), {}, 0.8341463414634147},
+    // Pulley (0, 99, 25, 10) live from the built-in logger's period field of one second, read as a run
+    // reads it: 0.20475 / 1 s × 99 / 25 / 100 m/s. The external logger's count scales: 99 / 25 / 100.
+    {"PulleyLiveFromPeriod", Path::Live, 36, 0, 0, 0, 0, BuiltIn(), {}, 0.0081081, {0x01, 0x19, 0x40, 0x0F}, SampleFormat::PulleyPeriod},
+    {"PulleyLiveExternal", Path::Live, 36, 1, 0, 0, 0, Model(9), {}, 0.0396},
     // Colorimeter (0, 50, 164, 1): 25000 / 164 = 152.4...; absorbance −10 log10(L / 1000), / 10.
     {"ColorimeterTransmittance", Path::Recorded, 37, 500, 0, 0, 0, Model(9), {}, 15.24390243902439},
     {"ColorimeterAbsorbance", Path::Recorded, 37, 500, 0, 0, 0, WithPreferences(kAbsorbance), {}, 0.8169038393756602},
@@ -202,6 +207,13 @@ const ConversionCase kCases[] = {
     {"ZeroCountQuarteredOnTenBitModel9", Path::Recorded, 1, 612, 0, 2048, 0, Model(9, false), {}, 1.225},
     {"ZeroCountFromTableOnModel6", Path::Recorded, 38, 3048, 0, 1, 0, Model(6), {}, 5.952380952380952},
     {"ZeroCountFromInputOnModel9", Path::Recorded, 38, 3048, 0, 2000, 0, Model(9), {}, 6.238095238095238},
+    // On model 6 the user-defined sensors sit at 37 to 46 and convert as user sensors: L − R, with
+    // neither the colorimeter's absorbance nor the force sensor's sign. 37 (0, 50, 164, 1): 25000 /
+    // 164 / 10; 38 (2048, 50, 84, 10): (595.238... − 200) / 100.
+    {"UserSlot37OnModel6IsNoColorimeter", Path::Recorded, 37, 500, 0, 0, 0, WithPreferences(kAbsorbance, 6), {}, 15.24390243902439},
+    {"UserSlot38OnModel6IsNoForceSensor", Path::Recorded, 38, 3048, 0, 0, 2.0, WithPreferences(kPullPositive, 6), {}, 3.9523809523809517},
+    // Sensor 47 stays the force sensor ±80 N on model 6 (2048, 49, 12, 10): −(1000 × 49 / 12) / 100.
+    {"Sensor47OnModel6IsTheForceSensor", Path::Recorded, 47, 3048, 0, 0, 0, WithPreferences(kPullPositive, 6), {}, -40.833333333333336},
     // No sensor and numbers beyond the table read 0.
     {"NoSensorLive", Path::Live, 0, 1000, 0, 0, 0, Model(9), {}, 0.0},
     {"NoSensorRecorded", Path::Recorded, 0, 1000, 0, 0, 0, Model(9), {}, 0.0},

@@ -387,13 +387,14 @@ std::vector<ReplyCase> BuiltInCases() {
         EXPECT_EQ(status.m_sequence, -1);
         EXPECT_TRUE(r.prompts.shown.empty());
     }));
+    // The identification tells the document of the status it holds (its inputs changed).
     cases.push_back(BuiltIn("identification_block", BuildBuiltInReply(0x04, identification),
-                            {"ParseBuiltInIdentify(47 bytes)"}));
+                            {"ParseBuiltInIdentify(47 bytes)", "OnLoggerStatus(1)"}));
     cases.push_back(BuiltIn("identification_block_of_type_FA", BuildBuiltInReply(0xFA, identification),
-                            {"ParseBuiltInIdentify(47 bytes)"}));
+                            {"ParseBuiltInIdentify(47 bytes)", "OnLoggerStatus(1)"}));
     cases.push_back(BuiltIn("identification_while_the_logger_detects_sensors",
                             BuildBuiltInReply(0x05, identification),
-                            {"ParseBuiltInIdentify(47 bytes)", "SendLiveSetup(keep)"}));
+                            {"ParseBuiltInIdentify(47 bytes)", "OnLoggerStatus(1)", "SendLiveSetup(keep)"}));
     cases.push_back(
         BuiltIn("identification_while_the_document_records_is_taken_and_skipped",
                 Concat({BuildBuiltInReply(0x05, identification), BuildBuiltInReply(0x09, {0x01, 0x02})}),

@@ -1,5 +1,7 @@
 #include "logger/SensorTables.h"
 
+#include "support/CoefficientEntry.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -11,15 +13,7 @@
 
 namespace {
 
-struct Entry {
-    std::int32_t zeroCount, span, divisor, decimal;
-    bool operator==(const Entry&) const = default;
-};
-
-Entry EntryOf(const CSensorTables& tables, int n) {
-    const auto i = static_cast<std::size_t>(n);
-    return {tables.m_zeroCounts[i], tables.m_spans[i], tables.m_divisors[i], tables.m_decimals[i]};
-}
+using Entry = CoefficientEntry;
 
 TEST(SensorTablesTest, DefaultsStandFromConstruction) {
     const CSensorTables tables;

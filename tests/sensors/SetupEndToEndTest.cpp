@@ -25,9 +25,7 @@ public:
     std::function<bool(CTriggerDialogBase&)> trigger;
 
 protected:
-    bool RunTriggerDialog(CTriggerDialogBase& dialog) override {
-        return trigger && trigger(dialog);
-    }
+    bool RunTriggerDialog(CTriggerDialogBase& dialog) override { return trigger && trigger(dialog); }
 };
 
 class ScriptedSensorDialogs final : public CSensorDialogs {
@@ -57,12 +55,8 @@ protected:
               dialogs) {
         // The logger reports a temperature sensor on input 1 and a light sensor on input 3, and does
         // not detect its sensors itself.
-        SimStatus& status = rig.sim.Status();
-        status.sensors = {kTemperature, 0, kLight, 0, 0, 0, 0, 0};
-        status.inputsUsed = 3;
-        status.autoDetectOff = true;
-        status.rateCode = 5;
-        rig.sim.BuiltIn().flags = 0;
+        rig.PlugSensors({kTemperature, 0, kLight, 0, 0, 0, 0, 0});
+        rig.sim.Status().rateCode = 5;
     }
     [[nodiscard]] bool BuiltIn() const { return GetParam().handheldModel != nullptr; }
     ScriptedSheet& Sheet() { return *dialogs.sheet; }
@@ -70,13 +64,6 @@ protected:
     // The Setup command, answered: the sheet is shown.
     void OpenSheet() {
         ASSERT_TRUE(rig.Connect());
-        if (BuiltIn()) {
-            // What the built-in logger's identification block reports.
-            StatusInfo& status = rig.doc->m_session.Decoder().Status();
-            status.m_inputSensors = {kTemperature, 0, kLight, 0, 0, 0, 0, 0};
-            status.m_inputsUsed = 3;
-            status.m_autoDetect = 0;
-        }
         rig.doc->OnSetup();
         rig.RunFor(1000);
         ASSERT_TRUE(rig.doc->IsSetupSheetVisible());
@@ -122,8 +109,32 @@ protected:
             // EB 92 0F, 2 inputs used, the sensors, rate 4, samples index 3 (100), above level,
             // the level, source input 3, mode 0 (model 9 without power saving), 0, and the local
             // time in binary for model 9: 30 s, 5 min, 14 h, Sunday, 9 March 2025.
-            return {0xEB, 0x92, 0x0F, 2, kTemperature, 0, kDistance, 0, 0, 0, 0, 0, 4, 3, 1,
-                    static_cast<std::uint8_t>(level), 2, 0, 0, 30, 5, 14, 1, 9, 3, 25};
+            return {0xEB,
+                    0x92,
+                    0x0F,
+                    2,
+                    kTemperature,
+                    0,
+                    kDistance,
+                    0,
+                    0,
+                    0,
+                    0,
+                    0,
+                    4,
+                    3,
+                    1,
+                    static_cast<std::uint8_t>(level),
+                    2,
+                    0,
+                    0,
+                    30,
+                    5,
+                    14,
+                    1,
+                    9,
+                    3,
+                    25};
         }
         const CSensorTypeTable& types = rig.doc->m_session.GetSensorTypes();
         const auto code = [&](std::uint8_t sensor) {
@@ -132,8 +143,9 @@ protected:
                                               static_cast<std::uint16_t>(type.sampleFormat));
         };
         Bytes frame{0xBC, 0x9E, 0x22, 0xFA, 0x00};
-        for (const std::uint8_t sensor : {kTemperature, std::uint8_t{0}, kDistance, std::uint8_t{0},
-                                          std::uint8_t{0}, std::uint8_t{0}, std::uint8_t{0}, std::uint8_t{0}}) {
+        for (const std::uint8_t sensor :
+             {kTemperature, std::uint8_t{0}, kDistance, std::uint8_t{0}, std::uint8_t{0}, std::uint8_t{0},
+              std::uint8_t{0}, std::uint8_t{0}}) {
             const std::uint16_t c = sensor == 0 ? 0x0FFF : code(sensor);
             frame.push_back(static_cast<std::uint8_t>(c >> 8));
             frame.push_back(static_cast<std::uint8_t>(c & 0xFF));
@@ -158,9 +170,16 @@ protected:
 TEST_P(SetupEndToEnd, TheSheetShowsTheLoggersSetUpWhenTheStatusHasCome) {
     OpenSheet();
     const ScriptedSheet& sheet = Sheet();
-    EXPECT_EQ(sheet.m_inputSensors, (std::array<std::uint8_t, 8>{kTemperature, 0, kLight, 0, 0, 0, 0, 0}));
-    EXPECT_EQ(sheet.m_rows[2].combo.selected, sheet.FindOfferedSensor(kLight));
-    EXPECT_TRUE(sheet.m_rows[2].combo.enabled);
+    if (BuiltIn()) {
+        // The built-in logger fills its inputs in order: after the empty input 2 it reports no
+        // sensor on input 3 either.
+        EXPECT_EQ(sheet.m_inputSensors, (std::array<std::uint8_t, 8>{kTemperature, 0, 0, 0, 0, 0, 0, 0}));
+    } else {
+        EXPECT_EQ(sheet.m_inputSensors,
+                  (std::array<std::uint8_t, 8>{kTemperature, 0, kLight, 0, 0, 0, 0, 0}));
+        EXPECT_EQ(sheet.m_rows[2].combo.selected, sheet.FindOfferedSensor(kLight));
+        EXPECT_TRUE(sheet.m_rows[2].combo.enabled);
+    }
     EXPECT_FALSE(rig.frame.IsMenuBarEnabled());
     EXPECT_EQ(rig.doc->m_bCommandsEnabled, 0);
 }
@@ -178,7 +197,8 @@ TEST_P(SetupEndToEnd, TheSetUpMadeInTheSheetArrivesAsItsFrameAndIsConfirmed) {
     EXPECT_FALSE(queue.TimedOut());
     EXPECT_FALSE(queue.IsActive());
     EXPECT_TRUE(queue.Requests().empty());
-    EXPECT_NE(std::find(rig.frame.texts.begin(), rig.frame.texts.end(), "Setup Logger"), rig.frame.texts.end());
+    EXPECT_NE(std::find(rig.frame.texts.begin(), rig.frame.texts.end(), "Setup Logger"),
+              rig.frame.texts.end());
     EXPECT_TRUE(rig.frame.IsMenuBarEnabled());
     EXPECT_EQ(rig.doc->m_bCommandsEnabled, 1);
 

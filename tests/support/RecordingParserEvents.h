@@ -43,8 +43,6 @@ public:
     std::vector<std::string>* trace;
     // The 12-bit flag that a long status decoded by its steering fields leaves.
     bool longStatusTwelveBit = true;
-    // Runs after the link has taken an identification block of the built-in logger, when set.
-    std::function<void()> afterIdentification;
     // Runs in place of the chunk state's work when set; the download start then enters that state.
     std::function<void()> onBuiltInChunk;
     int tableRefreshes = 0;
@@ -124,9 +122,6 @@ public:
     void ParseBuiltInIdentify(std::span<const std::uint8_t> body) override {
         Record("ParseBuiltInIdentify(" + std::to_string(body.size()) + " bytes)");
         Link().ParseBuiltInIdentify(body);
-        if (afterIdentification) {
-            afterIdentification();
-        }
     }
     void HandleBuiltInDataFrame(std::span<const std::uint8_t> frame) override {
         Record("HandleBuiltInDataFrame", frame);

@@ -6,6 +6,7 @@
 #include "document/QuarlintDoc.h"
 #include "document/ViewTimers.h"
 #include "sensors/SensorDialogs.h"
+#include "sensors/SensorTypeTable.h"
 #include "settings/AppSettings.h"
 #include "support/CountingSerialPort.h"
 #include "support/DocumentRig.h"
@@ -18,6 +19,9 @@
 #include "support/TempDir.h"
 #include "support/TimerLoop.h"
 
+#include <array>
+#include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
@@ -38,9 +42,7 @@ public:
 // The whole document on the simulated logger's pseudo-terminal, on a fake clock: the reset is run,
 // then the main view's link timers and the pending-operation timer run as their QTimers would, and
 // after every tick that wrote to the line the simulator takes in and answers what was written. The
-// sensor dialogs are the test's (they make the Setup sheet). The built-in logger's identification
-// blocks are not decoded yet: after each the document hears that the status has come, as the
-// decoding will tell it.
+// sensor dialogs are the test's (they make the Setup sheet).
 struct SetupLoggerRig {
     static constexpr LocalClockReading kNow{
         .year = 2025, .month = 3, .day = 9, .hour = 14, .minute = 5, .second = 30, .weekday = 0};
@@ -63,7 +65,6 @@ struct SetupLoggerRig {
         services.port = std::move(counting);
         doc = std::make_unique<CQuarlintDoc>(std::move(services));
         events.emplace(doc->m_session);
-        events->afterIdentification = [this] { doc->OnLoggerStatus(1); };
         loop.Add(10, [this] { doc->PollTimedSteps(); });
     }
     ~SetupLoggerRig() { Close(); }
@@ -106,6 +107,29 @@ struct SetupLoggerRig {
         return link.IsConnected();
     }
     void RunFor(std::uint64_t ms) { loop.RunFor(ms); }
+
+    // The sensors plugged into the logger's inputs, which it does not detect itself: the external
+    // logger names them in its status, the built-in one reports them by their identification codes.
+    void PlugSensors(const std::array<std::uint8_t, 8>& sensors) {
+        SimStatus& status = sim.Status();
+        status.sensors = sensors;
+        status.inputsUsed = 0;
+        for (std::size_t i = 0; i < sensors.size(); ++i) {
+            if (sensors[i] != 0) {
+                status.inputsUsed = static_cast<std::uint8_t>(i + 1);
+            }
+        }
+        status.autoDetectOff = true;
+        sim.BuiltIn().flags = 0;
+        const CSensorTypeTable types;
+        for (std::size_t i = 0; i < sensors.size(); ++i) {
+            const SensorType& type = types.GetType(sensors[i]);
+            sim.BuiltIn().inputCodes[i] =
+                sensors[i] == 0 ? std::uint16_t{0x0FFF}
+                                : static_cast<std::uint16_t>(((type.idCodeLow + type.idCodeHigh) / 2) |
+                                                             static_cast<std::uint16_t>(type.sampleFormat));
+        }
+    }
 
     // The commands the logger received since it was found.
     [[nodiscard]] std::vector<Bytes> Commands() const {

@@ -15,9 +15,11 @@ constexpr std::uint16_t kTwelveBitFormat = 0x1000;
 Bytes BuildIdentificationBlock(const SimBuiltInState& state) {
     Bytes block(kIdentificationBlockBytes, 0);
     block[0] = state.flags;
+    const bool detecting = (state.flags & 0x01) != 0 && state.probeCodes.has_value();
     for (std::size_t i = 0; i < 8; ++i) {
         // The logger reports each input's code as it holds it, without the format bits.
-        PutWord(block, 1 + 2 * i, static_cast<std::uint16_t>(state.inputCodes[i] & 0x0FFF));
+        const std::uint16_t code = detecting ? (*state.probeCodes)[i] : state.inputCodes[i];
+        PutWord(block, 1 + 2 * i, static_cast<std::uint16_t>(code & 0x0FFF));
     }
     block[17] = state.rateMode;
     PutWord(block, 18, state.rateCount);
@@ -33,6 +35,11 @@ Bytes BuildIdentificationBlock(const SimBuiltInState& state) {
         PutWord(block, 31 + 2 * i, state.zeroReadings[i]);
     }
     return block;
+}
+
+Bytes BuildStateInfoBlock(const SimBuiltInState& state) {
+    return BuildInfoBlock(state.versionUnits, state.versionHundredths, state.fullScaleReading,
+                          state.halfScaleReading);
 }
 
 void TakeBuiltInSetup(SimBuiltInState& state, const Bytes& frame) {

@@ -4,6 +4,7 @@
 
 #include <array>
 #include <cstdint>
+#include <optional>
 
 // What the external logger holds besides its status: the answers to the program's questions.
 struct SimHeld {
@@ -31,17 +32,33 @@ struct SimBuiltInState {
     std::uint8_t sourceAndType = 0;
     std::array<std::uint16_t, 8> zeroReadings{2047, 2047, 2047, 2047, 2047, 2047, 2047, 2047};
     std::uint16_t liveReading = 2048; // every channel's reading in a live-values frame
+
+    // The sensors plugged into the inputs, as the identification codes they present (0FFF: none).
+    // While the logger detects sensors (flag bit 0) it reports these codes; otherwise, and when no
+    // sensors are plugged in this model of the logger (std::nullopt), the codes of its set-up.
+    std::optional<std::array<std::uint16_t, 8>> probeCodes;
+
+    // The info block: the firmware version (units, hundredths) and the raw readings of the
+    // full-scale and half-scale references.
+    std::uint8_t versionUnits = 1;
+    std::uint8_t versionHundredths = 20;
+    std::int16_t fullScaleReading = 4095;
+    std::int16_t halfScaleReading = 2047;
 };
 
 inline constexpr std::size_t kIdentificationBlockBytes = 47;
 
-// The 47-byte identification block: flags, the eight identification words, the rate record's mode,
-// count and reload, the sample count, the rate code, the four trigger-level bytes, trigger type and
-// source, the eight zero readings.
+// The 47-byte identification block: flags, the eight identification words (the plugged sensors'
+// codes while the logger detects sensors, else the set-up's), the rate record's mode, count and
+// reload, the sample count, the rate code, the four trigger-level bytes, trigger type and source,
+// the eight zero readings.
 [[nodiscard]] Bytes BuildIdentificationBlock(const SimBuiltInState& state);
 
 // Takes a 35-byte built-in set-up frame into the state.
 void TakeBuiltInSetup(SimBuiltInState& state, const Bytes& frame);
+
+// The 13-byte info block with the state's version and reference readings.
+[[nodiscard]] Bytes BuildStateInfoBlock(const SimBuiltInState& state);
 
 // One data frame's payload with a reading for every input that holds a code: 2 bytes for a 12-bit
 // analog input, 4 for the other formats.

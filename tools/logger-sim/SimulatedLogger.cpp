@@ -142,7 +142,7 @@ void CSimulatedLogger::Answer(const Bytes& command) {
     if (external) {
         Reply(BuildIdentifyEcho(m_status));
     } else {
-        Reply(BuildBuiltInReply(kBuiltInInfoType, BuildInfoBlock(1, 20, 4095, 2047)));
+        Reply(BuildBuiltInReply(kBuiltInInfoType, BuildStateInfoBlock(m_builtIn)));
     }
 }
 

@@ -48,11 +48,7 @@ protected:
           rig(GetParam().handheldModel != nullptr ? std::optional<std::string>(GetParam().handheldModel)
                                                   : std::nullopt,
               dialogs) {
-        SimStatus& status = rig.sim.Status();
-        status.sensors = {kTemperature, 0, kLight, 0, 0, 0, 0, 0};
-        status.inputsUsed = 3;
-        status.autoDetectOff = true;
-        rig.sim.BuiltIn().flags = 0;
+        rig.PlugSensors({kTemperature, 0, kLight, 0, 0, 0, 0, 0});
     }
     ~SetupSheetEndToEnd() override {
         rig.Close();
@@ -65,12 +61,6 @@ protected:
 
 TEST_P(SetupSheetEndToEnd, ASetUpPickedWithTheWidgetsIsSentEchoedAndConfirmed) {
     ASSERT_TRUE(rig.Connect());
-    if (GetParam().handheldModel != nullptr) {
-        StatusInfo& status = rig.doc->m_session.Decoder().Status();
-        status.m_inputSensors = {kTemperature, 0, kLight, 0, 0, 0, 0, 0};
-        status.m_inputsUsed = 3;
-        status.m_autoDetect = 0;
-    }
     rig.doc->OnSetup();
     rig.RunFor(1000);
     auto* sheet = dynamic_cast<SetupDialog*>(rig.doc->m_pSetupSheet.get());
@@ -109,7 +99,8 @@ TEST_P(SetupSheetEndToEnd, ASetUpPickedWithTheWidgetsIsSentEchoedAndConfirmed) {
     EXPECT_FALSE(queue.TimedOut());
     EXPECT_FALSE(queue.IsActive());
     EXPECT_TRUE(queue.Requests().empty());
-    EXPECT_NE(std::find(rig.frame.texts.begin(), rig.frame.texts.end(), "Setup Logger"), rig.frame.texts.end());
+    EXPECT_NE(std::find(rig.frame.texts.begin(), rig.frame.texts.end(), "Setup Logger"),
+              rig.frame.texts.end());
 
     ExperimentSetup expected;
     expected.inputCount = 8;
@@ -121,8 +112,8 @@ TEST_P(SetupSheetEndToEnd, ASetUpPickedWithTheWidgetsIsSentEchoedAndConfirmed) {
     expected.triggerSource = 2;
     EXPECT_EQ(rig.doc->m_setup, expected);
     if (GetParam().handheldModel == nullptr) {
-        EXPECT_EQ(frames[0], (Bytes{0xEB, 0x92, 0x0F, 2, kTemperature, 0, kDistance, 0, 0, 0, 0, 0, 4, 3, 1, 30, 2,
-                                    0, 0, 30, 5, 14, 1, 9, 3, 25}));
+        EXPECT_EQ(frames[0], (Bytes{0xEB, 0x92, 0x0F, 2, kTemperature, 0, kDistance, 0, 0, 0, 0, 0, 4, 3, 1,
+                                    30,   2,    0,    0, 30,           5, 14,        1, 9, 3, 25}));
     } else {
         EXPECT_EQ(frames[0][29], 4) << "rate code";
         EXPECT_EQ(frames[0][28], 100) << "sample count, low byte";
