@@ -1,5 +1,7 @@
 #pragma once
 
+#include "data/DataNode.h"
+#include "data/DataSetRegistry.h"
 #include "data/DataSetTracker.h"
 #include "graph/GraphHost.h"
 
@@ -7,6 +9,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <vector>
 
 // The document as the graph sees it, with every answer settable and every call recorded.
 class FakeGraphHost final : public IGraphHost {
@@ -36,6 +39,37 @@ public:
     void SetAnnotationsExist(bool exist) override { annotationsExist = exist; }
     void RefreshViewsIfDue() override { ++viewRefreshes; }
     [[nodiscard]] CDataSetTracker& GetDataSetTracker() override { return *tracker; }
+    void SelectPlotInList(const CDataSet* set) override { selectedInList.push_back(set); }
+    void ResetTable() override { ++tableResets; }
+    // The folders live under `root`, made by a real registry the first time a name is asked for.
+    [[nodiscard]] CDataSet* GetNamedFolder(const std::string& name) override {
+        for (std::int32_t i = 0; i < root.GetChildCount(); ++i) {
+            auto* folder = dynamic_cast<CDataSet*>(root.GetChild(i));
+            if (folder != nullptr && folder->m_name == name)
+                return folder;
+        }
+        std::unique_ptr<CDataSet> made = registry.CreateFolder(name);
+        CDataSet* folder = made.get();
+        root.AddChild(std::move(made));
+        ++foldersMade;
+        return folder;
+    }
+    CDataSeries* CreateDataSet(DataSeriesParams params, std::int16_t quantity) override {
+        lastQuantity = quantity;
+        CDataSet* folder = params.folder;
+        if (folder == nullptr)
+            return nullptr;
+        std::unique_ptr<CDataSeries> series = registry.CreateDataSeries(std::move(params));
+        CDataSeries* made = series.get();
+        folder->AddChild(std::move(series));
+        return made;
+    }
+    // Records the node; onShowDataNode stands in for the data-tree pane (which puts it on the graph).
+    void ShowDataNode(CDataNode* node) override {
+        shownNodes.push_back(node);
+        if (onShowDataNode)
+            onShowDataNode(node);
+    }
 
     // The image last given to a series' tree item; -1 when none was.
     [[nodiscard]] int ImageOf(const CDataSet& set) const {
@@ -62,6 +96,16 @@ public:
     int smoothingEnables = 0;
     bool annotationsExist = true;
     int viewRefreshes = 0;
+    std::vector<const CDataSet*> selectedInList;
+    int tableResets = 0;
+    int foldersMade = 0;
+    std::int16_t lastQuantity = -2;
+    std::vector<CDataNode*> shownNodes;
+    std::function<void(CDataNode*)> onShowDataNode;
+    CDataSetRegistry registry{{0x0000FF, 0x00FF00, 0xFF0000, 0x00FFFF, 0xFF00FF, 0xFFFF00, 0x808080, 0x000080},
+                              {}};
     // Series attached to it report their destruction to the graph.
-    std::shared_ptr<CDataSetTracker> tracker = CDataSetTracker::Create();
+    std::shared_ptr<CDataSetTracker> tracker = registry.GetTracker();
+    // The data tree of the folders the host made; destroyed before the registry and the tracker.
+    CDataNode root;
 };
