@@ -1,6 +1,7 @@
 #pragma once
 
 #include "data/DataNode.h"
+#include "data/DataSeries.h"
 #include "data/DataSetRegistry.h"
 #include "data/DataSetTracker.h"
 #include "graph/GraphHost.h"
@@ -69,6 +70,14 @@ public:
         shownNodes.push_back(node);
         if (onShowDataNode)
             onShowDataNode(node);
+    }
+
+    // Makes run the current run: recorded from 2002-06-17 10:00:00, one input, one sample a second.
+    void MakeCurrentRun(CDataSeries& run) {
+        (void)DateTimeSet(run.m_startTime, 2002, 6, 17, 10, 0, 0);
+        run.m_rateCode = 4;
+        run.m_inputCount = 1;
+        currentRun = &run;
     }
 
     // The image last given to a series' tree item; -1 when none was.

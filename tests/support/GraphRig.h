@@ -17,11 +17,8 @@ struct GraphRig {
     static constexpr PlotRect kArea{50, 20, 450, 320};
 
     GraphRig() {
-        (void)DateTimeSet(start, 2002, 6, 17, 10, 0, 0);
-        run.m_startTime = start;
-        run.m_rateCode = 4;
-        run.m_inputCount = 1;
-        host.currentRun = &run;
+        host.MakeCurrentRun(run);
+        start = run.m_startTime;
         graph.m_plotRect = kArea;
         graph.SetAxisRange(-1, 0.0f, 10.0f, 0);
     }
