@@ -33,7 +33,8 @@ std::optional<CursorMark> LocateCursor(const CGraphViewBase& g, std::int32_t whi
     CursorMark mark;
     mark.tip = {g.ValueToPixelX(x, g.m_xMin, g.m_xMax), PlotValueToPixelY(g, g.FindPlot(set), y)};
     const PlotRect& r = g.m_plotRect;
-    mark.inside = mark.tip.x >= r.left && mark.tip.x <= r.right && mark.tip.y >= r.top && mark.tip.y <= r.bottom;
+    mark.inside =
+        mark.tip.x >= r.left && mark.tip.x <= r.right && mark.tip.y >= r.top && mark.tip.y <= r.bottom;
     return mark;
 }
 
@@ -100,9 +101,8 @@ std::string CursorReadoutText(const CGraphViewBase& g) {
         return text;
     }
     if (timeTitle == "Samples") {
-        const std::int32_t decimals =
-            std::min<std::int32_t>(GetDecimalsForScale(static_cast<float>(rd.interval), 0.0f, 10.0f),
-                                   host.GetXLineDecimals());
+        const std::int32_t decimals = std::min<std::int32_t>(
+            GetDecimalsForScale(static_cast<float>(rd.interval), 0.0f, 10.0f), host.GetXLineDecimals());
         return "dX = " + FormatNumber(x2 - x1, decimals, false, xExponent) + " " + xUnit + dY;
     }
     return {};

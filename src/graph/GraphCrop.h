@@ -16,7 +16,8 @@ struct CropSpan {
 // firstX + i): the samples from X `from` through X `to`, both whole sample numbers taken in either
 // order, or without `to` from `from` to the last sample. Cut to the series; empty when nothing of
 // it lies in the range.
-[[nodiscard]] CropSpan CropSpanOf(float firstX, std::int32_t count, std::int32_t from, std::optional<std::int32_t> to);
+[[nodiscard]] CropSpan CropSpanOf(float firstX, std::int32_t count, std::int32_t from,
+                                  std::optional<std::int32_t> to);
 
 // The crop of CGraphViewBase::Crop: with cursor 1 on and the time axis, every plotted series'
 // samples between the cursors (from cursor 1 to the end without cursor 2) are copied into a new

@@ -218,8 +218,7 @@ void CGraphCursors::PlaceCursor2(std::int32_t remove) {
     } else {
         if (!IsManualColumn(set)) {
             const std::int32_t hi = TruncateToInt32(std::min(m_g.m_xMax, set->GetX(LastIndex(*set))));
-            const std::int32_t lo =
-                std::max(TruncateToInt32(std::max(m_g.m_xMin, set->GetX(0))), first);
+            const std::int32_t lo = std::max(TruncateToInt32(std::max(m_g.m_xMin, set->GetX(0))), first);
             // Cursor 2 keeps its distance from cursor 1 while its last place lay in the visible range.
             if (previous >= 0 && previous < hi && m_g.m_cursorSpacing != 0)
                 i = ClampIndex(static_cast<std::int64_t>(first) + m_g.m_cursorSpacing, *set);
@@ -356,8 +355,8 @@ std::int32_t CGraphCursors::StepCursor(std::int32_t direction) {
         const float lastX = xs->GetX(xs->GetXCount() - 1);
         i += d;
         const double x = static_cast<double>(firstX) + i;
-        if (x < static_cast<double>(firstX) + o ||
-            x + o > static_cast<double>(lastX) || (IsManualColumn(xs) && i - o > LastIndex(set)))
+        if (x < static_cast<double>(firstX) + o || x + o > static_cast<double>(lastX) ||
+            (IsManualColumn(xs) && i - o > LastIndex(set)))
             i -= d; // the step would leave the X column or the series
         cursor.index = i;
         cursor.x = xs->GetY(i);

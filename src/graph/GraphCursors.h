@@ -9,7 +9,8 @@ class CPlotLine;
 
 // The pixel row at which plot entry `entry` draws a value: on the entry's Y range, or, on a
 // logarithmic plot, log10 of the value on the plot's decades (the scale its axis shows).
-[[nodiscard]] std::int32_t PlotValueToPixelY(const CGraphViewBase& graph, const CPlotLine& entry, float value);
+[[nodiscard]] std::int32_t PlotValueToPixelY(const CGraphViewBase& graph, const CPlotLine& entry,
+                                             float value);
 
 // The shown plot whose value at the tapped X lies nearest to the tap vertically (the first of equal
 // distances), with the sample found there in *index (may be null). Plots without samples take no

@@ -18,6 +18,6 @@ enum GraphTool : std::int32_t {
 };
 
 // What CGraphViewBase::HitTestAxisStrip answers besides a plot index (the Y strip of that plot).
-inline constexpr std::int32_t kStripX = -1;       // the X label strip
-inline constexpr std::int32_t kStripNone = -2;    // m_dragStrip between drags: no strip grabbed
+inline constexpr std::int32_t kStripX = -1;    // the X label strip
+inline constexpr std::int32_t kStripNone = -2; // m_dragStrip between drags: no strip grabbed
 inline constexpr std::int32_t kStripElsewhere = -9;

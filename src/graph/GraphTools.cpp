@@ -271,7 +271,8 @@ void CGraphTools::DragAxis(std::int32_t strip, std::int32_t x, std::int32_t y) {
     if (selected == nullptr)
         return;
     std::int32_t sourcePlot = 0;
-    if (selected->GetSource() != nullptr && g.FindPlotIndex(selected->GetSource(), &sourcePlot).m_pOwner != nullptr) {
+    if (selected->GetSource() != nullptr &&
+        g.FindPlotIndex(selected->GetSource(), &sourcePlot).m_pOwner != nullptr) {
         DragAxisPlot(static_cast<std::int16_t>(sourcePlot), rx, ry);
         return;
     }
@@ -385,7 +386,8 @@ void CGraphTools::ZoomIn() {
         const CPlotLine entry = g.FindPlotIndex(g.m_pCursor1Set, &plot);
         if (entry.m_pOwner != nullptr && entry.m_info.m_visible != 0) {
             const double y = g.m_cursor1Y;
-            const Span s = Widened(y, y, (static_cast<double>(entry.m_info.m_yMax) - entry.m_info.m_yMin) * 0.25);
+            const Span s =
+                Widened(y, y, (static_cast<double>(entry.m_info.m_yMax) - entry.m_info.m_yMin) * 0.25);
             if (static_cast<double>(s.lo) < static_cast<double>(s.hi) - kMinYSpan)
                 g.SetAxisRange(static_cast<std::int16_t>(plot), s.lo, s.hi, 0);
         }

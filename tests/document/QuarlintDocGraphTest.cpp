@@ -97,8 +97,10 @@ TEST_F(DocumentGraphHost, ACropFilesItsCopiesInCroppedDataThroughTheDocumentsFac
     ASSERT_NE(copy, nullptr);
     EXPECT_EQ(copy->m_name, "Force");
     EXPECT_EQ(copy->m_unit, "N");
-    EXPECT_EQ(std::vector<float>(copy->YValues().begin(), copy->YValues().end()), (std::vector<float>{11, 12, 13}));
-    EXPECT_EQ(std::vector<float>(copy->XValues().begin(), copy->XValues().end()), (std::vector<float>{0, 1, 2}));
+    EXPECT_EQ(std::vector<float>(copy->YValues().begin(), copy->YValues().end()),
+              (std::vector<float>{11, 12, 13}));
+    EXPECT_EQ(std::vector<float>(copy->XValues().begin(), copy->XValues().end()),
+              (std::vector<float>{0, 1, 2}));
     EXPECT_EQ(doc.m_registry.GetCount(), listed + 1);
     EXPECT_EQ(doc.m_registry.GetAt(listed), copy);
     EXPECT_NE(view.dataMap.FindDataItem(copy), kNoDataMapItem);

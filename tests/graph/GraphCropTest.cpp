@@ -52,7 +52,8 @@ INSTANTIATE_TEST_SUITE_P(
 class CropTest : public testing::Test, protected GraphRig {
 protected:
     CropTest()
-        : position(Plot(Values(100, 30), 0, 300, "Position")), velocity(Plot(Values(200, 10), 0, 300, "Velocity", 20)) {
+        : position(Plot(Values(100, 30), 0, 300, "Position")),
+          velocity(Plot(Values(200, 10), 0, 300, "Velocity", 20)) {
         graph.SetAxisRange(-1, 0.0f, 30.0f, 0);
         position.m_colour = 0x0000FF;
         position.m_unitPrefix = 2;
@@ -111,11 +112,13 @@ TEST_P(CropRangeTest, CopiesTheRangeOfEveryPlotIntoCroppedData) {
     for (std::size_t i = 0; i < 2; ++i) {
         const CDataSet& copy = *copies[i];
         const CDataSeries& source = *sources[i];
-        EXPECT_EQ(std::vector<float>(copy.YValues().begin(), copy.YValues().end()), expected[i]) << source.m_name;
+        EXPECT_EQ(std::vector<float>(copy.YValues().begin(), copy.YValues().end()), expected[i])
+            << source.m_name;
         std::vector<float> renumbered(expected[i].size());
         for (std::size_t j = 0; j < renumbered.size(); ++j)
             renumbered[j] = static_cast<float>(j);
-        EXPECT_EQ(std::vector<float>(copy.XValues().begin(), copy.XValues().end()), renumbered) << source.m_name;
+        EXPECT_EQ(std::vector<float>(copy.XValues().begin(), copy.XValues().end()), renumbered)
+            << source.m_name;
         EXPECT_EQ(copy.m_name, source.m_name);
         EXPECT_EQ(copy.m_unit, source.m_unit);
         EXPECT_EQ(copy.m_rateCode, source.m_rateCode);
@@ -138,13 +141,22 @@ TEST_P(CropRangeTest, CopiesTheRangeOfEveryPlotIntoCroppedData) {
 INSTANTIATE_TEST_SUITE_P(
     Ranges, CropRangeTest,
     testing::Values(
-        CropCase{"cursor 1 at 10 and cursor 2 at 19", 10, 19,
-                 {110, 111, 112, 113, 114, 115, 116, 117, 118, 119}, {}},
-        CropCase{"cursor 1 at 25 to the end", 25, std::nullopt, {125, 126, 127, 128, 129},
+        CropCase{"cursor 1 at 10 and cursor 2 at 19",
+                 10,
+                 19,
+                 {110, 111, 112, 113, 114, 115, 116, 117, 118, 119},
+                 {}},
+        CropCase{"cursor 1 at 25 to the end",
+                 25,
+                 std::nullopt,
+                 {125, 126, 127, 128, 129},
                  {205, 206, 207, 208, 209}},
         CropCase{"cursor 2 left of cursor 1", 24, 20, {120, 121, 122, 123, 124}, {200, 201, 202, 203, 204}},
         CropCase{"both cursors on one sample", 26, 26, {126}, {206}},
-        CropCase{"a range that ends inside the later series", 22, 27, {122, 123, 124, 125, 126, 127},
+        CropCase{"a range that ends inside the later series",
+                 22,
+                 27,
+                 {122, 123, 124, 125, 126, 127},
                  {202, 203, 204, 205, 206, 207}}),
     CaseName());
 

@@ -44,7 +44,8 @@ TEST_P(TapSnapTest, ATapBetweenSamplesSnapsCursorOneToTheNearerOne) {
 INSTANTIATE_TEST_SUITE_P(Taps, TapSnapTest,
                          testing::Values(SnapCase{"a little right of sample 3", 3.3f, 3},
                                          SnapCase{"a little left of sample 4", 3.7f, 4},
-                                         SnapCase{"on sample 0", 0.0f, 0}, SnapCase{"right of the last sample", 10.8f, 10}),
+                                         SnapCase{"on sample 0", 0.0f, 0},
+                                         SnapCase{"right of the last sample", 10.8f, 10}),
                          CaseName());
 
 struct PickCase {
@@ -138,15 +139,19 @@ TEST_P(GrabTest, APressNearACursorsArrowGrabsIt) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Zones, GrabTest,
-    testing::Values(GrabCase{"on cursor 1", 0, 0, false, 1}, GrabCase{"on its arrow's top", -5, -20, false, 1},
-                    GrabCase{"ten below cursor 1", 5, 10, false, 1}, GrabCase{"beside cursor 1", 6, 0, false, 0},
-                    GrabCase{"above cursor 1's arrow", 0, -21, false, 0},
-                    GrabCase{"below cursor 1", 0, 11, false, 0}, GrabCase{"on cursor 2", 0, 0, true, 2},
-                    GrabCase{"on its arrow's foot", 5, 20, true, 2}, GrabCase{"five above cursor 2", 0, -5, true, 2},
-                    GrabCase{"above cursor 2", 0, -6, true, 0}, GrabCase{"below cursor 2's arrow", 0, 21, true, 0}),
-    CaseName());
+INSTANTIATE_TEST_SUITE_P(Zones, GrabTest,
+                         testing::Values(GrabCase{"on cursor 1", 0, 0, false, 1},
+                                         GrabCase{"on its arrow's top", -5, -20, false, 1},
+                                         GrabCase{"ten below cursor 1", 5, 10, false, 1},
+                                         GrabCase{"beside cursor 1", 6, 0, false, 0},
+                                         GrabCase{"above cursor 1's arrow", 0, -21, false, 0},
+                                         GrabCase{"below cursor 1", 0, 11, false, 0},
+                                         GrabCase{"on cursor 2", 0, 0, true, 2},
+                                         GrabCase{"on its arrow's foot", 5, 20, true, 2},
+                                         GrabCase{"five above cursor 2", 0, -5, true, 2},
+                                         GrabCase{"above cursor 2", 0, -6, true, 0},
+                                         GrabCase{"below cursor 2's arrow", 0, 21, true, 0}),
+                         CaseName());
 
 TEST_F(GraphCursorsTest, ADragMovesTheGrabbedCursorToTheSampleUnderTheStylus) {
     CDataSeries& s = Plot(Ramp(20, 0.5f));
@@ -210,7 +215,8 @@ TEST_P(StepTest, StepsOneSampleAndStopsAtTheEdges) {
 
 INSTANTIATE_TEST_SUITE_P(
     Steps, StepTest,
-    testing::Values(StepCase{"forward", 20, 0, 10, 4, -1, 2, 1, 5}, StepCase{"back", 20, 0, 10, 4, -1, 1, 1, 3},
+    testing::Values(StepCase{"forward", 20, 0, 10, 4, -1, 2, 1, 5},
+                    StepCase{"back", 20, 0, 10, 4, -1, 1, 1, 3},
                     StepCase{"forward onto the last visible sample", 20, 0, 10, 9, -1, 2, 1, 10},
                     StepCase{"forward at the right edge", 20, 0, 10, 10, -1, 2, 0, 10},
                     StepCase{"back at the left edge", 20, 0, 10, 0, -1, 1, 0, 0},

@@ -51,10 +51,12 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(ToolCase{"zoom box on", 0, 0, 1, 1, 1}, ToolCase{"zoom box off", 0, 1, 1, 0, 0},
                     ToolCase{"zoom box off in predict mode", 1, 1, 1, 0, 8},
                     ToolCase{"zoom box off while erasing predictions", 2, 1, 1, 0, 9},
-                    ToolCase{"annotation mover on", 0, 0, 10, 1, 10}, ToolCase{"annotation mover off", 0, 10, 10, 0, 0},
-                    ToolCase{"cursor 1 on", 0, 1, 5, 1, 5}, ToolCase{"cursor 1 off", 0, 5, 5, 0, 0},
-                    ToolCase{"cursor 2 on", 0, 0, 6, 1, 5}, ToolCase{"cursor 2 off", 0, 0, 6, 0, 5},
-                    ToolCase{"zoom in keeps the tool", 0, 1, 2, 0, 1}, ToolCase{"autoscale keeps the tool", 0, 1, 7, 0, 1},
+                    ToolCase{"annotation mover on", 0, 0, 10, 1, 10},
+                    ToolCase{"annotation mover off", 0, 10, 10, 0, 0}, ToolCase{"cursor 1 on", 0, 1, 5, 1, 5},
+                    ToolCase{"cursor 1 off", 0, 5, 5, 0, 0}, ToolCase{"cursor 2 on", 0, 0, 6, 1, 5},
+                    ToolCase{"cursor 2 off", 0, 0, 6, 0, 5},
+                    ToolCase{"zoom in keeps the tool", 0, 1, 2, 0, 1},
+                    ToolCase{"autoscale keeps the tool", 0, 1, 7, 0, 1},
                     ToolCase{"predict is not switched here", 0, 1, 8, 1, 1},
                     ToolCase{"predict erase is not switched here", 0, 1, 9, 1, 1},
                     ToolCase{"an unused value", 0, 1, 4, 1, 1}, ToolCase{"a value above 10", 0, 1, 11, 1, 1},
@@ -127,19 +129,18 @@ TEST_P(HitTestAxisStripTest, NamesTheStripUnderThePoint) {
     EXPECT_EQ(graph.HitTestAxisStrip(x, kTop + c.dy), c.expected == -100 ? c.selected : c.expected);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Points, HitTestAxisStripTest,
-    testing::Values(StripCase{"Y strip left edge", 0, true, 0, 1, -100},
-                    StripCase{"Y strip right column", -1, false, 150, 1, -100},
-                    StripCase{"left of the Y strip", -1, true, 150, 1, -9},
-                    StripCase{"Y strip at the plot bottom", -1, false, 300, 1, -9},
-                    StripCase{"Y strip without a selected plot", -1, false, 150, -1, -9},
-                    StripCase{"X strip top left", 0, false, 300, 1, -1},
-                    StripCase{"X strip bottom right", 399, false, 324, 1, -1},
-                    StripCase{"below the X strip", 10, false, 325, 1, -9},
-                    StripCase{"right of the X strip", 400, false, 310, 1, -9},
-                    StripCase{"inside the plot area", 10, false, 10, 1, -9}),
-    CaseName());
+INSTANTIATE_TEST_SUITE_P(Points, HitTestAxisStripTest,
+                         testing::Values(StripCase{"Y strip left edge", 0, true, 0, 1, -100},
+                                         StripCase{"Y strip right column", -1, false, 150, 1, -100},
+                                         StripCase{"left of the Y strip", -1, true, 150, 1, -9},
+                                         StripCase{"Y strip at the plot bottom", -1, false, 300, 1, -9},
+                                         StripCase{"Y strip without a selected plot", -1, false, 150, -1, -9},
+                                         StripCase{"X strip top left", 0, false, 300, 1, -1},
+                                         StripCase{"X strip bottom right", 399, false, 324, 1, -1},
+                                         StripCase{"below the X strip", 10, false, 325, 1, -9},
+                                         StripCase{"right of the X strip", 400, false, 310, 1, -9},
+                                         StripCase{"inside the plot area", 10, false, 10, 1, -9}),
+                         CaseName());
 
 TEST_F(GraphToolsTest, DraggingTheXStripStretchesTheRangeFromItsMinimum) {
     Plot(Ramp(20));
@@ -344,34 +345,34 @@ const auto kZoomOut = [](CGraphViewBase& g) { g.ZoomOut(); };
 
 INSTANTIATE_TEST_SUITE_P(
     Ranges, ZoomTest,
-    testing::Values(
-        ZoomCase{"zoom in", kNothing, kZoomIn, 2, 6, 2.5f, 7.5f},
-        ZoomCase{"zoom out of 2..6", [](GraphRig& r) { r.graph.SetAxisRange(-1, 2, 6, 0); }, kZoomOut, 0, 8, -5, 15},
-        ZoomCase{"zoom out twice", [](GraphRig& r) { r.graph.SetAxisRange(-1, 2, 6, 0); },
-                 [](CGraphViewBase& g) {
-                     g.ZoomOut();
-                     g.ZoomOut();
-                 },
-                 -4, 12, -15, 25},
-        ZoomCase{"zoom in on cursor 1",
-                 [](GraphRig& r) {
-                     r.Cursors(*r.series[0], 3);
-                     r.graph.m_cursor1Y = 1.0f;
-                 },
-                 kZoomIn, 1, 5, -1.5f, 3.5f},
-        ZoomCase{"zoom in between the cursors", [](GraphRig& r) { r.Cursors(*r.series[0], 2, 7); }, kZoomIn, 2, 7, 2,
-                 7},
-        ZoomCase{"two cursors on one sample keep the X range", [](GraphRig& r) { r.Cursors(*r.series[0], 4, 4); },
-                 kZoomIn, 0, 8, 0, 10},
-        ZoomCase{"a plot without its line keeps its Y range",
-                 [](GraphRig& r) {
-                     CPlotLine entry = r.graph.GetPlot(0);
-                     entry.m_info.m_visible = 0;
-                     r.graph.SetPlot(entry, 0);
-                 },
-                 kZoomIn, 2, 6, 0, 10},
-        ZoomCase{"zoom out with cursor 1 autoscales: 0..19 with half the span either side",
-                 [](GraphRig& r) { r.Cursors(*r.series[0], 3); }, kZoomOut, 0, 19, -9.5f, 28.5f}),
+    testing::Values(ZoomCase{"zoom in", kNothing, kZoomIn, 2, 6, 2.5f, 7.5f},
+                    ZoomCase{"zoom out of 2..6", [](GraphRig& r) { r.graph.SetAxisRange(-1, 2, 6, 0); },
+                             kZoomOut, 0, 8, -5, 15},
+                    ZoomCase{"zoom out twice", [](GraphRig& r) { r.graph.SetAxisRange(-1, 2, 6, 0); },
+                             [](CGraphViewBase& g) {
+                                 g.ZoomOut();
+                                 g.ZoomOut();
+                             },
+                             -4, 12, -15, 25},
+                    ZoomCase{"zoom in on cursor 1",
+                             [](GraphRig& r) {
+                                 r.Cursors(*r.series[0], 3);
+                                 r.graph.m_cursor1Y = 1.0f;
+                             },
+                             kZoomIn, 1, 5, -1.5f, 3.5f},
+                    ZoomCase{"zoom in between the cursors",
+                             [](GraphRig& r) { r.Cursors(*r.series[0], 2, 7); }, kZoomIn, 2, 7, 2, 7},
+                    ZoomCase{"two cursors on one sample keep the X range",
+                             [](GraphRig& r) { r.Cursors(*r.series[0], 4, 4); }, kZoomIn, 0, 8, 0, 10},
+                    ZoomCase{"a plot without its line keeps its Y range",
+                             [](GraphRig& r) {
+                                 CPlotLine entry = r.graph.GetPlot(0);
+                                 entry.m_info.m_visible = 0;
+                                 r.graph.SetPlot(entry, 0);
+                             },
+                             kZoomIn, 2, 6, 0, 10},
+                    ZoomCase{"zoom out with cursor 1 autoscales: 0..19 with half the span either side",
+                             [](GraphRig& r) { r.Cursors(*r.series[0], 3); }, kZoomOut, 0, 19, -9.5f, 28.5f}),
     CaseName());
 
 TEST_F(GraphToolsTest, ZoomInTurnsAutoscaleOffAndNeverLeavesTheXAxisWithoutWidth) {

@@ -111,8 +111,8 @@ public:
     std::int16_t lastQuantity = -2;
     std::vector<CDataNode*> shownNodes;
     std::function<void(CDataNode*)> onShowDataNode;
-    CDataSetRegistry registry{{0x0000FF, 0x00FF00, 0xFF0000, 0x00FFFF, 0xFF00FF, 0xFFFF00, 0x808080, 0x000080},
-                              {}};
+    CDataSetRegistry registry{
+        {0x0000FF, 0x00FF00, 0xFF0000, 0x00FFFF, 0xFF00FF, 0xFFFF00, 0x808080, 0x000080}, {}};
     // Series attached to it report their destruction to the graph.
     std::shared_ptr<CDataSetTracker> tracker = registry.GetTracker();
     // The data tree of the folders the host made; destroyed before the registry and the tracker.

@@ -67,7 +67,8 @@ std::unique_ptr<QMenu> CGraphView::MakeToolMenu(QWidget* parent) {
     const bool usable = plots && !running;
     const bool predicting = m_predictMode != 0;
     const bool cursor1 = m_pCursor1Set != nullptr;
-    const auto add = [&menu](const char* text, bool enabled, std::function<void()> command, int checked = -1) {
+    const auto add = [&menu](const char* text, bool enabled, std::function<void()> command,
+                             int checked = -1) {
         QAction* action = menu->addAction(QString::fromUtf8(text));
         action->setEnabled(enabled);
         if (checked >= 0) {
@@ -76,14 +77,17 @@ std::unique_ptr<QMenu> CGraphView::MakeToolMenu(QWidget* parent) {
         }
         QObject::connect(action, &QAction::triggered, action, [command = std::move(command)] { command(); });
     };
-    add("Cursor 1", plots && !predicting, [this] { SetTool(kToolCursors, m_pCursor1Set == nullptr ? 1 : 0); },
+    add(
+        "Cursor 1", plots && !predicting, [this] { SetTool(kToolCursors, m_pCursor1Set == nullptr ? 1 : 0); },
         cursor1 ? 1 : 0);
-    add("Cursor 2", cursor1, [this] { SetTool(kToolCursor2, m_pCursor2Set == nullptr ? 1 : 0); },
+    add(
+        "Cursor 2", cursor1, [this] { SetTool(kToolCursor2, m_pCursor2Set == nullptr ? 1 : 0); },
         m_pCursor2Set != nullptr && !predicting ? 1 : 0);
     add("Step Back", cursor1, [this] { (void)StepCursor(1); });
     add("Step Forward", cursor1, [this] { (void)StepCursor(2); });
     menu->addSeparator();
-    add("Zoom Box", usable && !predicting, [this] { SetTool(kToolZoomBox, m_tool != kToolZoomBox ? 1 : 0); },
+    add(
+        "Zoom Box", usable && !predicting, [this] { SetTool(kToolZoomBox, m_tool != kToolZoomBox ? 1 : 0); },
         m_tool == kToolZoomBox ? 1 : 0);
     add("Zoom In", usable, [this] { ZoomIn(); });
     add("Zoom Out", usable, [this] { ZoomOut(); });

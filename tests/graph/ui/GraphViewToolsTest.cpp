@@ -118,7 +118,8 @@ TEST_F(GraphViewToolsTest, ATapPutsCursorOneOnTheNearestSampleOfThePlotNearestTo
     const QPoint sample = At(6, 8);
     EXPECT_EQ(view->m_cursor1Pos, (PixelPoint{sample.x(), sample.y()}));
     EXPECT_TRUE(IsBlack(image, sample - QPoint(0, 10))) << "the arrow's stem above the sample";
-    EXPECT_TRUE(IsBlack(image, sample + QPoint(2, -5)) && IsBlack(image, sample + QPoint(-2, -5))) << "its head";
+    EXPECT_TRUE(IsBlack(image, sample + QPoint(2, -5)) && IsBlack(image, sample + QPoint(-2, -5)))
+        << "its head";
     EXPECT_FALSE(IsBlack(image, sample + QPoint(4, -6)) || IsBlack(image, sample + QPoint(-4, -6)));
     EXPECT_FALSE(IsBlack(image, sample + QPoint(0, 10))) << "nothing below";
     EXPECT_GT(ReadoutInk(), 20) << CursorReadoutText(*view);
