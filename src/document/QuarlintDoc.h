@@ -205,7 +205,7 @@ public:
     // -9999999 for sensor 255; else 0.15 times the display range of the quantity (the first one for
     // a quantity below 0), the quantity's range divided by UnitFactor(0, unit prefix). Null when
     // there is no folder.
-    CDataSeries* CreateDataSet(DataSeriesParams params, std::int16_t quantity);
+    CDataSeries* CreateDataSet(DataSeriesParams params, std::int16_t quantity) override;
     // Makes run the current run folder (none: no run); a change resets the graph's X range and
     // autoscales it.
     void SetCurrentRun(CDataSet* run);
@@ -240,7 +240,7 @@ public:
     void FillGraphPlotList() override;
     void FillPlotLists(bool sensorsWanted);
     void ApplyPlotListSelection();
-    void SelectPlotInList(const CDataSet* set);
+    void SelectPlotInList(const CDataSet* set) override;
     void SelectPlotInListByIndex(std::int32_t i);
     // The label of a data series in the plot lists: "<parent>-<name> (<prefix><unit>)".
     [[nodiscard]] std::string PlotListLabel(const CDataSet& series) const;
@@ -344,6 +344,10 @@ public:
     void SetAnnotationsExist(bool exist) override { m_globals.annotationsExist = exist; }
     void RefreshViewsIfDue() override {}
     [[nodiscard]] CDataSetTracker& GetDataSetTracker() override { return *m_registry.GetTracker(); }
+    // For the graph's crop (QuarlintDocGraph.cpp).
+    void ResetTable() override;
+    [[nodiscard]] CDataSet* GetNamedFolder(const std::string& name) override;
+    void ShowDataNode(CDataNode* node) override;
 
     // --- What the table and the data tree ask of the document (QuarlintDocViews.cpp) ---
     [[nodiscard]] CTableLayout& GetTableLayout() override { return m_tableLayout; }

@@ -1,12 +1,15 @@
 #pragma once
 
+#include "data/DataSetRegistry.h"
 #include "format/LoggerKind.h"
 
 #include <cstdint>
 #include <span>
 #include <string>
 
+class CDataNode;
 class CDataSet;
+class CDataSeries;
 class CDataSetTracker;
 
 // What the graph needs of the document, the main view and the logger status. The document
@@ -68,6 +71,22 @@ public:
         (void)withTime;
         return false;
     }
+
+    // What the cursors and the crop need of the document and its panes:
+    // selects the entry of set's plot in the main view's graph plot list and applies it (null, or a
+    // set without a plot, selects nothing);
+    virtual void SelectPlotInList(const CDataSet* set) = 0;
+    // takes every column off the table view;
+    virtual void ResetTable() = 0;
+    // the folder of that name among the data tree's top-level folders, made under the root when there
+    // is none; null while the document has no data tree;
+    [[nodiscard]] virtual CDataSet* GetNamedFolder(const std::string& name) = 0;
+    // the document's data-series factory: a new series in params.folder, which owns it, registered and
+    // listed in the data map; null when it could make none;
+    virtual CDataSeries* CreateDataSet(DataSeriesParams params, std::int16_t quantity) = 0;
+    // shows a hidden data series (or a folder's series) on the graph and in the table, as the
+    // data-tree pane's Show does.
+    virtual void ShowDataNode(CDataNode* node) = 0;
 
     // Reports the destruction of every data series of the data tree, so that the graph can drop
     // its references to one that goes. Lives as long as the host.

@@ -430,6 +430,7 @@ void CGraphViewBase::RefreshForNewData() {
 }
 
 void CGraphViewBase::UpdateCursorValues() {
+    KeepCursorsOnSamples();
     if (m_pCursor1Set != nullptr)
         m_cursor1Y = m_pCursor1Set->GetY(m_cursor1Index);
     if (m_pCursor2Set != nullptr)
@@ -517,7 +518,9 @@ void CGraphViewBase::RaiseGraphChangeLevel(std::int32_t level) {
 void CGraphViewBase::RemoveCursors() {
     m_pCursor1Set = nullptr;
     m_pCursor2Set = nullptr;
+    m_cursor1Index = m_cursor2Index = -1;
     m_cursorSpacing = 0;
+    m_cursorDrag = 0;
 }
 
 // Plot indices shift when an entry goes; the selection follows its series or goes with it.

@@ -5,6 +5,7 @@
 #include "format/DateTimeValue.h"
 #include "format/SamplingRates.h"
 #include "graph/GraphHost.h"
+#include "graph/GraphTool.h"
 #include "graph/PlotRect.h"
 #include "graph/RedrawReason.h"
 #include "graph/XAxisMode.h"
@@ -159,6 +160,66 @@ public:
     void ResetXRange();
     // Makes plotIndex, the plot of set, the selected plot whose Y axis is drawn.
     void SelectPlot(CDataSet* set, std::int32_t plotIndex);
+
+    // Tools, zoom and axis drag (see GraphTools.h) -----------------------------------------------
+    // Switches the tool (GraphTool) or runs an action (zoom in, zoom out, autoscale); the cursor
+    // tools place or remove the cursors. Values 8, 9 and those outside 1..10 change nothing.
+    // Returns 1.
+    std::int32_t SetTool(std::int32_t tool, std::int32_t on);
+    // m_selectedPlot when (x, y) is in the Y label strip left of the plot area and a plot is
+    // selected, kStripX in the X label strip below it, kStripElsewhere anywhere else. Left and top
+    // edges belong to a strip, right and bottom edges do not.
+    [[nodiscard]] std::int32_t HitTestAxisStrip(std::int32_t x, std::int32_t y) const;
+    // The pane's left-button press, stylus move and release, in client pixels. Return 1. The move
+    // drops a point equal to the last one passed and does nothing while the pane is hidden.
+    virtual std::int32_t HandleLButtonDown(std::int32_t x, std::int32_t y);
+    virtual std::int32_t HandleLButtonUp(std::int32_t x, std::int32_t y);
+    virtual std::int32_t HandleMouseMove(std::int32_t x, std::int32_t y);
+    void OnLButtonDownGraph(std::int32_t x, std::int32_t y);
+    void OnMouseMoveGraph(std::int32_t x, std::int32_t y);
+    void OnLButtonUpGraph(std::int32_t x, std::int32_t y);
+    // Stretches the grabbed axis (strip: a plot index or kStripX) by the stylus's distance from the
+    // plot area's left or top edge against the press's.
+    void DragAxis(std::int32_t strip, std::int32_t x, std::int32_t y);
+    // Stretches plot's Y range (kStripX: the X range) by the ratios, with its dependents' plots.
+    void DragAxisPlot(std::int16_t plot, float rx, float ry);
+    // Moves the free corner of the zoom box's rubber band.
+    void UpdateRubberBand(std::int32_t x, std::int32_t y);
+    // Zooms to the rubber band: X when it spans one X unit, each shown plot's Y.
+    void ZoomToBox();
+    // Halves the ranges about their middles, or centres them on cursor 1, or spans the two cursors.
+    void ZoomIn();
+    // Doubles the ranges about their middles; with cursor 1 on, autoscales instead.
+    void ZoomOut();
+
+    // Cursors and crop (see GraphCursors.h, GraphCrop.h) -------------------------------------------
+    // place 1: cursor 1 on the first shown plot, in the middle of the visible range. place 0 with
+    // a point: cursor 1 on the plot nearest to the tap, snapped to a sample. place 0 without one:
+    // cursor 1 off.
+    void PlaceCursor1(std::int32_t place, const PixelPoint* at);
+    // remove set, or cursor 1 off: cursor 2 off. Otherwise cursor 2 on cursor 1's series, at the
+    // kept spacing from cursor 1 or in the middle of the visible range right of it.
+    void PlaceCursor2(std::int32_t remove);
+    // The shown plot whose value at the tapped X lies nearest to the tap vertically, and the
+    // sample found there in *index (may be null); null without a current run or a shown plot.
+    [[nodiscard]] CDataSet* FindPlotAtPoint(PixelPoint at, std::int32_t* index) const;
+    // Moves the grabbed cursor to the sample under the stylus.
+    void DragCursor(std::int32_t x, std::int32_t y);
+    // Moves cursor 2 (cursor 1 when cursor 2 is off) one sample back (1) or forward (2). 0 when it
+    // stands at the edge of the visible X range and stays there, else 1.
+    std::int32_t StepCursor(std::int32_t direction);
+    // Copies the samples between the cursors of every plotted series into new series of the
+    // folder "Cropped data", which the graph then shows instead.
+    void Crop();
+    // Playback of the video on or off; the drawing then stops at m_playbackLimit.
+    void SetPlaybackMode(std::int32_t on);
+    // Keeps each cursor on a sample its series still has: an index beyond a shrunk series moves to
+    // its last sample, and a cursor on a series without samples goes (cursor 1 takes cursor 2).
+    void KeepCursorsOnSamples();
+    // Whether a run records or the video plays back: cursor repaints then redraw the whole graph.
+    [[nodiscard]] bool IsLive() const;
+    // Whether (x, y) lies in the plot area (left and top edges inside, right and bottom outside).
+    [[nodiscard]] bool IsInPlotArea(std::int32_t x, std::int32_t y) const;
 
     // Layout -------------------------------------------------------------------------------------
     // The width of the Y label strip left of the plot area: room for the selected plot's labels, or

@@ -31,15 +31,9 @@ protected:
         graph.m_pictureComplete = 1;
     }
 
-    // The graph hears of the table's series going from the same tracker.
-    static FakeGraphHost SharingTracker(const TableRig& rig) {
-        FakeGraphHost host;
-        host.tracker = rig.host.tracker;
-        return host;
-    }
-
     TableRig rig;
-    FakeGraphHost graphHost = SharingTracker(rig);
+    // The graph hears of the table's series going from the same tracker.
+    FakeGraphHost graphHost{rig.host.tracker};
     TestGraphView graph{graphHost};
     CDataSeries* logged = nullptr;
     CDataSeries* manual = nullptr;

@@ -78,6 +78,8 @@ CGraphView::CGraphView(IGraphHost& host, QWidget* parent)
     : QWidget(parent), CGraphViewBase(host), m_screenMetrics(GraphFont(font(), false)) {
     // The paint covers every pixel from the window's picture; nothing is erased first.
     setAttribute(Qt::WA_OpaquePaintEvent);
+    // The arrow keys step the cursors.
+    setFocusPolicy(Qt::StrongFocus);
 }
 
 CGraphView::~CGraphView() = default;
@@ -510,6 +512,10 @@ void CGraphView::DrawXAxis(QPainter& dc) {
 }
 
 void CGraphView::DrawFitText(QPainter& dc) {
+    DrawThirdTextLine(dc, m_fitText);
+}
+
+void CGraphView::DrawThirdTextLine(QPainter& dc, const std::string& line) {
     dc.save();
     SelectGraphFont(dc, m_printing);
     const PlotRect r = GetDrawRect(m_printing);
@@ -517,7 +523,7 @@ void CGraphView::DrawFitText(QPainter& dc) {
     const std::int32_t top = m_plotRect.bottom + 2 * (lineHeight + 7);
     dc.fillRect(QRect(r.left, top, r.right - r.left, r.bottom - top), ColourFromValue(kBackground));
     SetDrawColor(&dc, kAxisColour);
-    const QString text = QString::fromStdString(m_fitText);
+    const QString text = QString::fromStdString(line);
     DrawTextAt(dc, text, m_plotRect.left + (m_plotRect.right - m_plotRect.left - GetTextWidth(dc, text)) / 2,
                top, lineHeight);
     dc.restore();

@@ -10,8 +10,11 @@
 #include <QWidget>
 
 #include <cstdint>
+#include <memory>
+#include <string>
 #include <vector>
 
+class QMenu;
 class QPainter;
 
 // The graph pane: draws the state of CGraphViewBase. Every paint goes through two off-screen
@@ -56,9 +59,20 @@ public:
     // The rectangle to draw into: the client area, or the page-derived one when printing.
     [[nodiscard]] PlotRect GetDrawRect(bool printing) const;
 
+    // Cursor 1's arrow onto its sample, then the read-out line; cursor 2's arrow. Nothing while the
+    // cursor is off or its series not shown; no arrow for a sample outside the plot area. They store
+    // the pixel positions drawn in m_cursor1Pos and m_cursor2Pos.
+    virtual void DrawCursor1(QPainter& dc);
+    virtual void DrawCursor2(QPainter& dc);
+    // The cursors' values and differences (CursorReadoutText) on the third text line under the plot
+    // area, centred, over a blank strip down to the bottom.
+    void DrawCursorReadout(QPainter& dc);
+
+    // The graph's tools for its context menu: the cursors, the steps, zoom and crop, enabled and
+    // checked as the graph's state allows.
+    [[nodiscard]] std::unique_ptr<QMenu> MakeToolMenu(QWidget* parent);
+
     // Overlays that other parts of the graph draw.
-    virtual void DrawCursor1(QPainter&) {}
-    virtual void DrawCursor2(QPainter&) {}
     virtual void DrawAnnotations(QPainter&, std::int32_t) {}
     virtual void DrawPredictionCurves(QPainter&) {}
     virtual void DrawPredictionCurve(QPainter&, std::int32_t) {}
@@ -74,6 +88,13 @@ protected:
     void DrawNewSamples() override;
     void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
+    // The stylus: a left-button press, moves while it is down, and its release go to the graph's
+    // handlers. Left and right arrows step the cursor, + and - zoom; the context menu holds the tools.
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void contextMenuEvent(QContextMenuEvent* event) override;
 
 private:
     // The graph's font on this painter: 12 pixels high on screen, 36 when printing.
@@ -81,6 +102,10 @@ private:
     void DrawPlotsWith(QPainter& dc, std::int32_t first, std::int32_t last, bool incremental);
     void PaintBusyIcon(QPainter& dc) const;
     void DrawOverlays(QPainter& dc, bool annotations);
+    void DrawCursorMark(QPainter& dc, std::int32_t which);
+    // The third text line under the plot area (the read-out or the fit text), centred, over a
+    // blank strip down to the bottom of the drawing.
+    void DrawThirdTextLine(QPainter& dc, const std::string& line);
     void PaintYAxis(QPainter& dc, const AxisPlan& plan, const PlotRect& strip);
     void EnsureWindowImage();
 

@@ -24,12 +24,7 @@ const QColor kPlotColour(255, 0, 0);
 class GraphViewTest : public testing::Test {
 protected:
     GraphViewTest() {
-        CDateTimeValue start;
-        (void)DateTimeSet(start, 2002, 6, 17, 10, 0, 0);
-        run.m_startTime = start;
-        run.m_rateCode = 4;
-        run.m_inputCount = 1;
-        host.currentRun = &run;
+        host.MakeCurrentRun(run);
         view = std::make_unique<CGraphView>(host);
         view->resize(400, 300);
         view->show();
