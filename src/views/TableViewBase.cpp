@@ -241,7 +241,10 @@ std::string CTableViewBase::GetHeaderText(std::int32_t column) const {
     }
     header += series->m_name;
     if (!series->m_unit.empty()) {
-        header += "(" + UnitPrefixText(series->m_unitPrefix) + series->m_unit + ")";
+        header += '(';
+        header += UnitPrefixText(series->m_unitPrefix);
+        header += series->m_unit;
+        header += ')';
     }
     return header;
 }

@@ -32,9 +32,11 @@ TypedValue ParseTypedValue(std::string_view text) {
     if (number.empty()) {
         return TypedValue{};
     }
-    const std::string notANumber = "\"" + std::string(number) +
-                                   "\" is not a number.\nType a number such as 12.5 or -3E-2, with a "
-                                   "point before the decimals, or clear the cell for no value.";
+    // Appended piece by piece: g++ 12 takes "literal" + string for an overlapping copy (-Wrestrict).
+    std::string notANumber(1, '"');
+    notANumber.append(number);
+    notANumber.append("\" is not a number.\nType a number such as 12.5 or -3E-2, with a point before the "
+                      "decimals, or clear the cell for no value.");
     std::string_view digits = number;
     // from_chars takes a leading '-' but not '+'; "+-1" is no number either.
     if (digits.front() == '+') {
