@@ -106,6 +106,8 @@ public:
     [[nodiscard]] const std::string& LoggerText() const { return m_loggerText; }
     [[nodiscard]] std::uint8_t AutoDetectAnswer() const { return m_autoDetectAnswer; }
     [[nodiscard]] bool IsLiveAnswerExpected() const { return m_liveAnswer != 0; }
+    // The live-values answer has come: the next built-in data frame is run data.
+    void ClearLiveAnswer() { m_liveAnswer = 0; }
 
     // The link routes the events to itself; a test may put a recording handler in between.
     void RouteEventsTo(IParserEvents& events) { m_events = &events; }

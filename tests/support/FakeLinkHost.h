@@ -42,6 +42,14 @@ public:
         level = chosenAveraging;
         return averagingAnswer;
     }
+    void OnRunStarted(std::uint8_t kind) override { calls.push_back("OnRunStarted(" + std::to_string(kind) + ")"); }
+    void RefreshViewsIfDue() override { ++refreshes; }
+    [[nodiscard]] bool IsManualXAxis() const override { return manualXAxis; }
+    void AskManualXValue() override { calls.push_back("AskManualXValue"); }
+    [[nodiscard]] bool AreMetersShown() const override { return metersShown; }
+    void UpdateLiveChannels() override { calls.push_back("UpdateLiveChannels"); }
+    void RestartLivePoll() override { ++livePollRestarts; }
+    void SearchAgain() override { calls.push_back("SearchAgain"); }
     [[nodiscard]] bool IsPreview() const override { return preview; }
     [[nodiscard]] bool IsRunning() const override { return running; }
     [[nodiscard]] bool IsSetupSheetVisible() const override { return setupSheetVisible; }
@@ -51,6 +59,10 @@ public:
     bool running = false;
     bool setupSheetVisible = false;
     bool statusTimerStarts = true;
+    bool manualXAxis = false;
+    bool metersShown = false;
+    int refreshes = 0;        // RefreshViewsIfDue calls
+    int livePollRestarts = 0; // RestartLivePoll calls
 
     int manualXClears = 0;
     int setupSaves = 0;
