@@ -5,6 +5,8 @@
 
 #include <cstdint>
 
+class CQuarlintDoc;
+
 // The logger-link work of the main view's timers (see ViewTimers.h for their numbers and periods),
 // one function per timer, called by its QTimer.
 
@@ -22,3 +24,22 @@ void RunSearchStartTimer(CLoggerLink& link, ILinkHost& document, std::int32_t& s
 
 // ViewTimer::Receive: the receive poll.
 void RunReceiveTimer(CLoggerLink& link);
+
+// ViewTimer::DownloadWatchdog: while a download runs, the receive watchdog; nothing during the
+// logger's power cycle.
+void RunDownloadWatchdogTimer(CLoggerLink& link);
+
+// ViewTimer::PendingOperation: the document's logger operation waiting for the logger's status (its
+// tick runs only while one is pending); nothing during the logger's power cycle.
+void RunPendingOperationTimer(CQuarlintDoc& document);
+
+// ViewTimer::LiveValues: the live-values poll of the meters; nothing during the logger's power
+// cycle.
+void RunLiveValuesTimer(CQuarlintDoc& document);
+
+// ViewTimer::Redraw: allows the views one refresh of new samples.
+void RunRedrawTimer(CQuarlintDoc& document);
+
+// ViewTimer::SensorDetection: the status query while the built-in logger detects its sensors; the
+// link starts and stops this timer through the document (CQuarlintViewBase::StartStatusTimer).
+void RunSensorDetectionTimer(CLoggerLink& link);

@@ -4,7 +4,8 @@
 #include <string>
 
 // The Qt-free face of the main frame as the document and the link reach it: the status-bar panes
-// (pane 0 the logger's status, pane 1 the project file's name) and the application's wait cursor.
+// (pane 0 the logger's status, pane 1 the project file's name), the application's wait cursor, the
+// run button's images, the command bar and the close of the main window.
 // This base keeps the texts, so the logic can run and be tested without a window; the widget
 // derives from it and shows them. UI thread only.
 class CMainFrameBase {
@@ -38,7 +39,20 @@ public:
     }
     [[nodiscard]] bool IsWaitCursorShown() const { return m_waitDepth > 0; }
 
+    // The run button's images: Stop while an experiment runs (at any rate but manual), Run otherwise.
+    virtual void SetRunButtonImages(bool running) { m_runImagesShown = running; }
+    [[nodiscard]] bool ShowsRunningImages() const { return m_runImagesShown; }
+    // Enables or disables the command bar (menus and main toolbar).
+    virtual void EnableCommandBar(bool enable) { m_commandBarEnabled = enable; }
+    [[nodiscard]] bool IsCommandBarEnabled() const { return m_commandBarEnabled; }
+    // Asks the main window to close once the work under way has returned (a posted close).
+    virtual void PostCloseMessage() { ++m_closeRequests; }
+    [[nodiscard]] int CloseRequests() const { return m_closeRequests; }
+
 private:
     std::array<std::string, 2> m_statusTexts;
     int m_waitDepth = 0;
+    bool m_runImagesShown = false;
+    bool m_commandBarEnabled = true;
+    int m_closeRequests = 0;
 };

@@ -1,12 +1,17 @@
 #include "document/QuarlintDoc.h"
 
+#include "analysis/MovingAverage.h"
+#include "document/LoggerOperations.h"
 #include "document/MainFrameBase.h"
+#include "document/ManualXValuePrompt.h"
 #include "document/QuarlintViewBase.h"
+#include "document/RunLifecycle.h"
 #include "platform/Clock.h"
 #include "platform/DebugOutput.h"
 #include "platform/GpoDriver.h"
 #include "platform/PlatformHelpers.h"
 #include "platform/PowerNotifications.h"
+#include "platform/SuspendLock.h"
 #include "platform/UsbBridgeService.h"
 #include "platform/WallClock.h"
 #include "sensors/SensorDialogs.h"
@@ -28,6 +33,8 @@ struct CQuarlintDoc::OwnServices {
     std::optional<CGpoStandIn> gpo;
     std::optional<CSensorDialogs> sensorDialogs;
     std::optional<CMainFrameBase> frame;
+    std::optional<CNoSuspendLock> suspendLock;
+    std::optional<CManualXValuePrompt> manualXPrompt;
 };
 
 namespace {
@@ -50,6 +57,11 @@ DocumentServices WithDefaults(DocumentServices services, Own& own) {
     }
     ownIfNone(services.sensorDialogs, own.sensorDialogs);
     ownIfNone(services.frame, own.frame);
+    ownIfNone(services.suspendLock, own.suspendLock);
+    ownIfNone(services.manualXPrompt, own.manualXPrompt);
+    if (!services.freeMemory) {
+        services.freeMemory = [] { return GetFreeMemory(); };
+    }
     if (!services.port) {
         services.port = std::make_unique<CSerialPort>();
     }
@@ -69,8 +81,11 @@ CQuarlintDoc::CQuarlintDoc(DocumentServices services)
           .wallClock = SystemWallClock(),
           .bridge = *m_services.bridge,
           .appFolder = GetAppFolder(),
+          .movingAverage = &MovingAverageAt,
       }),
-      m_registry(m_services.settings->m_colors, [this] { return m_bPreview != 0; }) {
+      m_registry(m_services.settings->m_colors, [this] { return m_bPreview != 0; }),
+      m_operations(std::make_unique<CLoggerOperations>(*this, *m_services.clock, m_services.wake)),
+      m_runs(std::make_unique<CRunLifecycle>(*this)) {
     m_session.LoadSensorFiles();
     m_destroyedSets =
         m_registry.GetTracker()->Subscribe([this](const CDataSet& gone) { DataSetDestroyed(gone); });
@@ -130,6 +145,7 @@ void CQuarlintDoc::PollTimedSteps() {
     if (m_sequence) {
         m_sequence->Poll();
     }
+    m_operations->PollTimedSteps();
 }
 
 void CQuarlintDoc::ResetExperiment() {

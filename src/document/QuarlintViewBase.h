@@ -39,6 +39,16 @@ public:
     bool m_smoothingEnabled = false;
     // The meters show the entry now selected in the meter plot list.
     virtual void MetersFollowMeterList() {}
+    // Shows the panes of a view mode (1 to 5) and records it; the widget shows and hides its panes.
+    virtual void SetViewMode(std::int32_t mode) { m_viewMode = mode; }
+    // The graph's busy sign, during a run too fast to draw live.
+    virtual void DrawBusyIcon() {}
+    // The 1000 ms timer of the sensor detection's status queries (ViewTimer::SensorDetection): true
+    // when it runs.
+    virtual bool StartStatusTimer() { return false; }
+    virtual void StopStatusTimer() {}
+    // Closes the suspend warning when it is open, as its No would.
+    virtual void CloseSuspendWarning() {}
 
     std::int32_t m_viewMode = kViewGraph;
     CPlotList m_graphPlotList;

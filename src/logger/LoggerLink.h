@@ -84,6 +84,8 @@ public:
     [[nodiscard]] ConnectionState GetConnectionState() const { return m_search.State(); }
     // The logger's power and output lines.
     [[nodiscard]] CLoggerPower& Power() { return m_search.Power(); }
+    // The user's reset: timer 2 power-cycles the logger and opens the port again.
+    void RequestReset() { m_search.RequestReset(); }
     // The periodic status query while the built-in logger detects its sensors.
     void StartStatusTimer() override { m_requests.StartStatusTimer(); }
     void StopStatusTimer() { m_requests.StopStatusTimer(); }
@@ -214,7 +216,9 @@ public:
     int CollectSelectedQuantities();
     // Describes plot `plot` of the list, rebuilt first. Mode 3 marks a photogate timing run, whose
     // plot is named by the settings' timing method ("Time", "Speed", "Acceleration"; another method
-    // keeps the name and unit that info holds). False, and info unchanged, for a plot beyond the list.
+    // keeps the name and unit that info holds) and is described whatever the inputs carry. False, and
+    // info unchanged, for a plot beyond the list. The plot's arrays are the recorder's (GetPlotX and
+    // GetPlotY of Recorder()).
     bool GetChannelInfo(int plot, std::uint8_t mode, ChannelInfo& info);
 
     // --- A run (CRunRecorder) ---

@@ -67,8 +67,6 @@ bool CLoggerLink::GetChannelInfo(int plot, std::uint8_t mode, ChannelInfo& info)
     if (!timingPlot && (plot < 0 || plot >= m_run.m_plotCount)) {
         return false;
     }
-    info.x = m_recorder.GetPlotX(plot);
-    info.y = m_recorder.GetPlotY(plot);
     const auto entry = static_cast<std::size_t>(plot);
     const int k = m_run.m_plotChannel[entry];
     const int q = m_run.m_plotQuantity[entry];
