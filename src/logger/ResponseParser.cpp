@@ -9,6 +9,7 @@
 #include "logger/LinkNotices.h"
 #include "logger/LoggerRequest.h"
 #include "logger/RequestQueue.h"
+#include "logger/RunRecorder.h"
 #include "logger/RunState.h"
 #include "logger/StatusInfo.h"
 #include "platform/PlatformHelpers.h"
@@ -451,7 +452,12 @@ CResponseParser::Step CResponseParser::ExternalTail() {
         // Only a header inside the read gets here (the loop runs a state once its bytes are in):
         // the parser is at the new reply already.
         if (state == ParserState::SlowRunFrame) {
+            const bool recording = m_run.m_arraysFresh == 0;
             m_notices.Host().OnExperimentEnded();
+            // The samples before the cut are kept; the user learns why the run stopped.
+            if (recording) {
+                m_notices.ShowStatusText(kRunCutOffText);
+            }
         }
         return Step::Continue;
     }

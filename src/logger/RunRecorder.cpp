@@ -541,6 +541,6 @@ void CRunRecorder::EndSilentRun() {
     ILinkHost& host = m_notices.Host();
     host.OnExperimentEnded();
     CloseRun();
-    m_notices.ShowStatusText("Logger not responding. The run has ended.");
+    m_notices.ShowStatusText(kRunSilentText);
     host.SearchAgain();
 }

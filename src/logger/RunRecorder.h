@@ -43,6 +43,11 @@ struct PlotDescription {
     friend bool operator==(const PlotDescription&, const PlotDescription&) = default;
 };
 
+// The status texts of a run that a fault of the line ended: a frame cut short by the next reply,
+// and a line that fell silent.
+inline constexpr const char* kRunCutOffText = "Logger data was cut off. The run has ended.";
+inline constexpr const char* kRunSilentText = "Logger not responding. The run has ended.";
+
 // What the recorder works with, all the link's; each must outlive the recorder.
 struct RunRecorderContext {
     StatusInfo& status;
@@ -152,8 +157,8 @@ public:
 
     // --- The receive watchdog ---
     // The receive poll's count of bytes it took: while a run records at a fixed rate, a line silent
-    // for two sample intervals and WatchdogGraceMs more ends the run ("Logger not responding. The run
-    // has ended."), keeping every sample received, and asks the document to search again.
+    // for two sample intervals and kWatchdogGraceMs more ends the run (kRunSilentText), keeping every
+    // sample received, and asks the document to search again.
     void OnReceived(std::uint32_t bytes);
     static constexpr std::uint64_t kWatchdogGraceMs = 3000;
 

@@ -2,6 +2,7 @@
 
 #include "logger/LinkHost.h"
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -20,7 +21,12 @@ public:
     void OnLoggerStatus(int changed) override {
         calls.push_back("OnLoggerStatus(" + std::to_string(changed) + ")");
     }
-    void OnExperimentEnded() override { calls.push_back("OnExperimentEnded"); }
+    void OnExperimentEnded() override {
+        calls.push_back("OnExperimentEnded");
+        if (onExperimentEnded) {
+            onExperimentEnded();
+        }
+    }
     void CloseIfExitRequested() override { calls.push_back("CloseIfExitRequested"); }
     void SendLiveSetup(bool keepSensors) override {
         calls.push_back(keepSensors ? "SendLiveSetup(keep)" : "SendLiveSetup(default)");
@@ -57,6 +63,8 @@ public:
     std::vector<std::string> statusTexts;
     std::vector<std::string> calls;
     bool running = false;
+    // Runs after the notice is recorded: what the document does at the end of an experiment.
+    std::function<void()> onExperimentEnded;
     bool setupSheetVisible = false;
     bool statusTimerStarts = true;
     bool manualXAxis = false;
