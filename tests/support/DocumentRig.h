@@ -10,7 +10,11 @@
 #include "sensors/SensorDialogs.h"
 #include "settings/AppSettings.h"
 #include "support/FakeClock.h"
+#include "document/ManualXValuePrompt.h"
+#include "platform/SuspendLock.h"
 #include "support/FakeDataMapView.h"
+#include "support/FakeMetersView.h"
+#include "support/FakeSerialPort.h"
 #include "support/FakeTableView.h"
 #include "support/FakeVideoView.h"
 #include "support/RecordingGpo.h"
@@ -18,8 +22,10 @@
 #include "support/TempDir.h"
 #include "support/TestGraphView.h"
 
+#include <deque>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -94,25 +100,67 @@ public:
     std::vector<bool> saves;
 };
 
-// A main view with the test's panes: the plain graph and fakes of the data map, table and video.
-// The view registers itself with the document and goes before it.
+// A suspend lock that records its calls ("lock", "unlock", "cancel") into a log.
+class RecordingSuspendLock final : public ISuspendLock {
+public:
+    explicit RecordingSuspendLock(std::vector<std::string>& log) : m_log(log) {}
+    bool Lock() override { return Record("lock"); }
+    bool Unlock() override { return Record("unlock"); }
+    bool Cancel() override { return Record("cancel"); }
+
+private:
+    bool Record(const char* call) {
+        m_log.push_back(call);
+        return true;
+    }
+    std::vector<std::string>& m_log;
+};
+
+// The manual X value question with scripted answers (std::nullopt: Skip Value); with none left it
+// skips. Records the unit of each question.
+class ScriptedManualXPrompt final : public CManualXValuePrompt {
+public:
+    std::optional<double> AskValue(const std::string& unit) override {
+        units.push_back(unit);
+        if (answers.empty()) {
+            return std::nullopt;
+        }
+        const std::optional<double> answer = answers.front();
+        answers.pop_front();
+        return answer;
+    }
+    std::deque<std::optional<double>> answers;
+    std::vector<std::string> units;
+};
+
+// A main view with the test's panes: the plain graph and fakes of the data map, table, meters and
+// video. The view registers itself with the document and goes before it.
 class TestMainView final : public CQuarlintViewBase {
 public:
     explicit TestMainView(CQuarlintDoc& doc) : graph(doc), m_doc(doc) {
         m_pGraph = &graph;
         m_pDataMap = &dataMap;
         m_pTable = &table;
+        m_pMeters = &meters;
         m_pVideo = &video;
         doc.SetView(this);
     }
     ~TestMainView() override { m_doc.SetView(nullptr); }
     void MetersFollowMeterList() override { ++metersFollowed; }
+    void DrawBusyIcon() override { ++busyIcons; }
+    bool StartStatusTimer() override { return statusTimerRuns = true; }
+    void StopStatusTimer() override { statusTimerRuns = false; }
+    void CloseSuspendWarning() override { ++suspendWarningCloses; }
 
     TestGraphView graph;
     FakeDataMapView dataMap;
     FakeTableView table;
+    FakeMetersView meters;
     FakeVideoView video;
     int metersFollowed = 0;
+    int busyIcons = 0;
+    bool statusTimerRuns = false;
+    int suspendWarningCloses = 0;
 
 private:
     CQuarlintDoc& m_doc;
@@ -120,7 +168,8 @@ private:
 
 // Everything a document is built with, as fakes, with the settings file in a fresh folder and the
 // desktop's model flags (set model before Make for the handheld). Make() builds the document;
-// Reset() builds it and runs its reset to the end on the fake clock.
+// Reset() builds it and runs its reset to the end on the fake clock. With UseFakePort() before Make
+// the link talks to an in-memory port (port) instead of the platform's.
 struct DocumentRig {
     DocumentRig()
         : home("QUARLINT_HOME", folder.Path().string()), settings(folder.File("QuarlintSettings")),
@@ -134,11 +183,20 @@ struct DocumentRig {
         services.gpo = &gpo;
         services.bridge = &bridge;
         services.power = &power;
-        services.sensorDialogs = &dialogs;
+        services.sensorDialogs = sensorDialogs != nullptr ? sensorDialogs : &dialogs;
         services.frame = &frame;
         services.projectFile = &projectFile;
+        services.freeMemory = [this] { return freeMemory; };
+        services.suspendLock = &suspendLock;
+        services.manualXPrompt = &manualX;
+        if (m_fakePort) {
+            auto fake = std::make_unique<FakeSerialPort>(clock);
+            port = fake.get();
+            services.port = std::move(fake);
+        }
         return services;
     }
+    void UseFakePort() { m_fakePort = true; }
     CQuarlintDoc& Make() {
         doc = std::make_unique<CQuarlintDoc>(Services());
         return *doc;
@@ -167,7 +225,16 @@ struct DocumentRig {
     FakePowerNotifications power;
     std::vector<std::string> log;
     LoggingSensorDialogs dialogs{log};
+    CSensorDialogs* sensorDialogs = nullptr; // when set, in place of dialogs
     CMainFrameBase frame;
     FakeProjectFile projectFile;
+    std::uint64_t freeMemory = 8'000'000'000; // what the memory guard reads
+    std::vector<std::string> suspendCalls;
+    RecordingSuspendLock suspendLock{suspendCalls};
+    ScriptedManualXPrompt manualX;
+    FakeSerialPort* port = nullptr; // with UseFakePort
     std::unique_ptr<CQuarlintDoc> doc;
+
+private:
+    bool m_fakePort = false;
 };
