@@ -387,7 +387,14 @@ void CLoggerOperations::SendSetupWithoutSensors() {
 
 void CLoggerOperations::SendLiveSetup(bool keepSensors) {
     CQuarlintDoc& doc = m_doc;
-    ExperimentSetup& setup = doc.m_setup;
+    // The user's set-up that waits for the logger's status stays the one its dispatch sends; the
+    // live set-up goes out on its own before it.
+    ExperimentSetup pendingSetup;
+    const bool setupPending = doc.m_bOperationPending != 0 && doc.m_pendingOperation == kOperationSendSetup;
+    ExperimentSetup& setup = setupPending ? pendingSetup : doc.m_setup;
+    if (setupPending) {
+        pendingSetup.powerSaving = doc.m_setup.powerSaving;
+    }
     setup.inputCount = 8;
     setup.sensorNumbers = keepSensors ? doc.m_session.GetStatus().m_inputSensors : std::array<std::uint8_t, 8>{};
     setup.rateCode = kLiveSetupRate;

@@ -388,14 +388,19 @@ void CRunLifecycle::AskManualXValue() {
 // --- The end of a run -----------------------------------------------------------------------------
 
 void CRunLifecycle::ReleaseSuspendLock() {
-    m_doc.SuspendLock().Unlock();
+    if (m_suspendLocked) {
+        m_doc.SuspendLock().Unlock();
+        m_suspendLocked = false;
+    }
     if (CQuarlintViewBase* view = m_doc.GetView()) {
         view->CloseSuspendWarning();
     }
 }
 
 void CRunLifecycle::LockSuspend() {
-    m_doc.SuspendLock().Lock();
+    if (!m_suspendLocked) {
+        m_suspendLocked = m_doc.SuspendLock().Lock();
+    }
 }
 
 void CRunLifecycle::OnExperimentEnded() {

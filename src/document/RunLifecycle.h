@@ -30,6 +30,7 @@ public:
     // that ended by its count, a stop's echo) only makes sure the run's arrays are closed and the
     // suspend lock released.
     void OnExperimentEnded();
+    // Takes the suspend lock once; the end of the run releases it.
     void LockSuspend();
 
 private:
@@ -42,4 +43,5 @@ private:
     void ReleaseSuspendLock();
 
     CQuarlintDoc& m_doc;
+    bool m_suspendLocked = false; // the lock was taken and not yet released
 };

@@ -1,6 +1,7 @@
 // The receive hooks of a run: its start from a sample status, the sample frames of both dialects,
 // the photogate timing results, the live values and the built-in logger's end of a run, each handed
 // to the run recorder.
+#include "logger/BuiltInFrames.h"
 #include "logger/LoggerLink.h"
 
 void CLoggerLink::StartRunFromStatus() {
@@ -60,6 +61,11 @@ void CLoggerLink::HandleBuiltInDataFrame(std::span<const std::uint8_t> frame) {
             break;
         }
         rest = rest.subspan(static_cast<std::size_t>(taken));
+    }
+    // The logger stops when told to: right after the last sample of a counted run, not at a frame
+    // that might never come.
+    if (m_recorder.TakeStopAtCount()) {
+        m_requests.SendBytes(BuiltInFrame(BuiltInCommand::Stop));
     }
     m_recorder.AfterBuiltInRunData();
 }

@@ -32,6 +32,8 @@ constexpr std::size_t kHistoryDropThreshold = 4096;
 constexpr double kBuiltInTimingClockHz = 18432000.0;
 constexpr double kExternalTimingUnit = 0.0001; // 0.1 ms
 constexpr float kFloatMax = std::numeric_limits<float>::max();
+// The most samples a skip of the status numbers stands for.
+constexpr int kMaxLostSamples = 128;
 
 float StoredValue(double y) {
     if (!std::isfinite(y) || std::fabs(y) > static_cast<double>(kFloatMax)) {
@@ -111,6 +113,8 @@ void CRunRecorder::MakeRunArrays(std::int16_t plots, RunKind kind) {
     m_run.m_rate = GetRateDescriptor(m_status.m_rateCode, m_status.m_channelCount, LoggerKindOf(m_model));
     m_kind = kind;
     m_lastReceiveMs = m_clock.NowMs();
+    m_lastSequence = -1;
+    m_stopAsked = false;
     // The stateful conversions (derived quantities, heart rate, counters) start afresh with each run:
     // their per-channel reset belongs here once they keep state.
     NotifyRunStarted(kRunStartCheck, kind);
@@ -209,7 +213,50 @@ void CRunRecorder::AppendPacked(std::span<const std::uint8_t> frame) {
     }
 }
 
+void CRunRecorder::CheckSequence() {
+    const int sequence = m_status.m_sequence & 0xFF;
+    if (m_lastSequence >= 0) {
+        const int lost = (sequence - m_lastSequence - 1) & 0xFF;
+        // A number repeated or going back is no loss: only a short skip forward counts.
+        if (lost > 0 && lost < kMaxLostSamples) {
+            AppendGap(lost);
+            m_notices.ShowStatusText(kSamplesLostText);
+        }
+    }
+    m_lastSequence = sequence;
+}
+
+void CRunRecorder::AppendGap(int samples) {
+    const int channels = m_status.ActiveChannels();
+    int plot = 0;
+    for (int k = 0; k < channels; ++k) {
+        const auto c = static_cast<std::size_t>(k);
+        const SensorType& type = m_sensorTypes.GetType(m_status.ChannelSensor(k));
+        const int selected = SelectedQuantityCount(type);
+        // A smoothed channel's held-back readings have no place for a gap; it goes on without one.
+        if (SmoothingWindow(type) == 1) {
+            for (int q = 0; q < selected && plot + q < m_run.m_runPlotCount; ++q) {
+                RunPlot& target = m_plots[static_cast<std::size_t>(plot + q)];
+                for (int i = 0; i < samples; ++i) {
+                    AppendPoint(target, static_cast<float>(m_rawIndex[c] + i), MissingValue);
+                }
+            }
+            m_rawIndex[c] += samples;
+            for (int i = 0; i < samples; ++i) {
+                m_history[c].values.push_back(MissingValue);
+            }
+        }
+        plot += selected;
+    }
+    m_run.m_sampleCounter += samples;
+}
+
 void CRunRecorder::HandleSlowRunFrame(std::span<const std::uint8_t> frame) {
+    if (IsRunOpen() && m_kind == RunKind::LoggerRun && m_run.m_frameCounter != 0) {
+        CheckSequence();
+    } else {
+        m_lastSequence = m_status.m_sequence & 0xFF;
+    }
     if (m_status.m_twelveBit != 0) {
         AppendPacked(frame);
     }
@@ -247,6 +294,14 @@ void CRunRecorder::HandleFastRunFrame(std::span<const std::uint8_t> frame) {
         }
     }
     m_notices.Host().RefreshViewsIfDue();
+}
+
+bool CRunRecorder::TakeStopAtCount() {
+    if (m_stopAsked || !IsRunOpen() || !IsCountComplete()) {
+        return false;
+    }
+    m_stopAsked = true;
+    return true;
 }
 
 void CRunRecorder::AfterBuiltInRunData() {

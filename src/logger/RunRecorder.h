@@ -47,6 +47,9 @@ struct PlotDescription {
 // and a line that fell silent.
 inline constexpr const char* kRunCutOffText = "Logger data was cut off. The run has ended.";
 inline constexpr const char* kRunSilentText = "Logger not responding. The run has ended.";
+// A slow run's samples that never came (their status numbers were skipped): each is recorded as a
+// gap, so that the samples after it keep their times.
+inline constexpr const char* kSamplesLostText = "Logger data was lost. The samples that did not come are left empty.";
 
 // What the recorder works with, all the link's; each must outlive the recorder.
 struct RunRecorderContext {
@@ -127,6 +130,8 @@ public:
     // After a built-in data frame of run data: the manual X value asked for and the views refreshed
     // when due.
     void AfterBuiltInRunData();
+    // True once, right after the last sample of a counted run came: the logger is to be told to stop.
+    [[nodiscard]] bool TakeStopAtCount();
     // One decoded sample (raw values by active channel) appended to the run's plots; newFrame 0 adds
     // no sample and only converts values the moving average held back. Returns 1 while a channel
     // still holds values not yet converted, else 0.
@@ -182,6 +187,10 @@ private:
     // The values of this channel's next point: false when there is none this time.
     bool NextChannelValue(int channel, double raw, bool newFrame, int window, double& value);
     void AppendPoint(RunPlot& plot, float x, double y);
+    // Records `samples` samples that never came as gaps on every plot of an unsmoothed channel.
+    void AppendGap(int samples);
+    // A slow run's status numbers count its samples (modulo 256): a skipped number is a lost sample.
+    void CheckSequence();
     [[nodiscard]] bool IsCountComplete() const;
     // The timing run's start test, and one timing point.
     void StartTimingRunIfDue();
@@ -219,4 +228,6 @@ private:
     std::array<double, 8> m_liveValues{};
 
     std::uint64_t m_lastReceiveMs = 0;
+    int m_lastSequence = -1; // the status number of the run's last slow sample; -1 before the first
+    bool m_stopAsked = false;
 };

@@ -244,6 +244,21 @@ TEST_F(LoggerOperations, TheSetupSheetsOkWithoutAnyControlLevelSendsNoTrigger) {
     EXPECT_EQ(link().GetRequestQueue().Requests().back().triggerType, 0);
 }
 
+TEST_F(LoggerOperations, ALiveSetupWhileTheUsersSetupWaitsLeavesTheUsersSetupToBeSent) {
+    doc().m_setup.inputCount = 8;
+    doc().m_setup.sensorNumbers = {2, 1};
+    doc().m_setup.rateCode = 4;
+    doc().StartLoggerOperation(kOperationSendSetup);
+    doc().SendLiveSetup(true); // the built-in logger reported its sensors while detecting them
+    Answer();
+    Tick();
+    const auto& requests = link().GetRequestQueue().Requests();
+    ASSERT_EQ(requests.size(), 2u);
+    EXPECT_EQ(requests[0].rateCode, 5) << "the live set-up first";
+    EXPECT_EQ(requests[1].rateCode, 4);
+    EXPECT_EQ(requests[1].sensors[1], 1);
+}
+
 TEST_F(LoggerOperations, APendingSetZeroAsksForLiveValuesAfterTheSetup) {
     link().RequestSetZero(0);
     doc().StartLoggerOperation(kOperationSendSetup);

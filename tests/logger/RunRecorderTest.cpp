@@ -5,6 +5,7 @@
 
 #include "LoggerReplies.h"
 #include "format/MissingValue.h"
+#include "support/VoltageSensorValues.h"
 #include "support/LinkRig.h"
 
 #include <gtest/gtest.h>
@@ -17,19 +18,6 @@
 namespace {
 
 using Strings = std::vector<std::string>;
-
-// Sensor 2 (0 - 5 V): zero 0, span 83, divisor 68, decimal 100, in volts.
-double Volts0To5(int raw) {
-    const double p = raw * 83.0;
-    return (p < 65536.0 ? p / 68.0 : raw / 68.0 * 83.0) / 1000.0;
-}
-
-// Sensor 1 (±25 V) on an input whose zero count is 2048: span 98, divisor 80, decimal 10.
-double VoltsPlusMinus25(int raw) {
-    const double d = raw - 2048.0;
-    const double p = d * 98.0;
-    return (p < 65536.0 ? p / 80.0 : d / 80.0 * 98.0) / 100.0;
-}
 
 int Count(const Strings& calls, const std::string& call) {
     return static_cast<int>(std::count(calls.begin(), calls.end(), call));
@@ -120,6 +108,22 @@ TEST_F(RunRecorderTest, FramesThatComeWithoutAnOpenRunAreNotRecorded) {
     rig.Receive(SlowSample(2, {100, 2048}));
     EXPECT_EQ(X(0).size(), 1u);
     EXPECT_FALSE(link.IsRunOpen());
+}
+
+TEST_F(RunRecorderTest, ASkippedStatusNumberIsALostSampleRecordedAsAGap) {
+    rig.Receive(SlowSample(1, {100, 2048}));
+    rig.Receive(SlowSample(2, {101, 2048}));
+    rig.Receive(SlowSample(5, {104, 2048})); // samples 3 and 4 never came
+    rig.Receive(SlowSample(6, {105, 2048}));
+    EXPECT_EQ(X(0), (std::vector<float>{0, 1, 2, 3, 4, 5}));
+    EXPECT_EQ(X(1), X(0));
+    EXPECT_EQ(Y(0)[2], MissingValue);
+    EXPECT_EQ(Y(1)[3], MissingValue);
+    EXPECT_FLOAT_EQ(Y(0)[4], static_cast<float>(Volts0To5(104))) << "the samples after keep their times";
+    EXPECT_EQ(rig.host.statusTexts.back(), kSamplesLostText);
+    // A number that repeats is no loss.
+    rig.Receive(SlowSample(6, {106, 2048}));
+    EXPECT_EQ(X(0).size(), 7u);
 }
 
 struct FastCase {

@@ -193,10 +193,14 @@ struct DocumentRig {
             auto fake = std::make_unique<FakeSerialPort>(clock);
             port = fake.get();
             services.port = std::move(fake);
+        } else if (m_port) {
+            services.port = std::move(m_port);
         }
         return services;
     }
     void UseFakePort() { m_fakePort = true; }
+    // The link's port for the next Make (a real one on a simulated logger's pseudo-terminal).
+    void UsePort(std::unique_ptr<CSerialPort> linkPort) { m_port = std::move(linkPort); }
     CQuarlintDoc& Make() {
         doc = std::make_unique<CQuarlintDoc>(Services());
         return *doc;
@@ -237,4 +241,5 @@ struct DocumentRig {
 
 private:
     bool m_fakePort = false;
+    std::unique_ptr<CSerialPort> m_port;
 };

@@ -105,6 +105,7 @@ public:
     [[nodiscard]] int SamplesSent() const { return m_run.sent; }
     // Closes the line as an unplugged cable does: nothing more goes either way.
     void HangUp();
+    [[nodiscard]] bool IsHungUp() const { return m_hungUp; }
 
     // Every complete command received, in order, as its bytes.
     [[nodiscard]] const std::vector<Bytes>& Commands() const { return m_commands; }
