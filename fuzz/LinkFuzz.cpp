@@ -12,55 +12,22 @@
 #include "analysis/MovingAverage.h"
 #include "document/LinkTimerWork.h"
 #include "logger/LoggerLink.h"
-#include "platform/Clock.h"
-#include "platform/GpoDriver.h"
 #include "platform/UsbBridgeService.h"
 #include "platform/WallClock.h"
 #include "settings/AppSettings.h"
+#include "support/InMemoryLine.h"
 
 #include <algorithm>
-#include <deque>
 #include <memory>
 #include <vector>
 
 namespace {
-
-class FuzzClock final : public IClock {
-public:
-    [[nodiscard]] std::uint64_t NowMs() const override { return now; }
-    std::uint64_t now = 1000;
-};
-
-class QuietGpo final : public IGpoDriver {
-public:
-    bool Control(std::uint32_t, std::uint32_t) override { return true; }
-};
 
 class FixedWallClock final : public IWallClock {
 public:
     [[nodiscard]] LocalClockReading LocalNow() const override {
         return {.year = 2025, .month = 3, .day = 9, .hour = 14, .minute = 5, .second = 30, .weekday = 0};
     }
-};
-
-// The line: what the test queues comes in; what the link writes goes nowhere.
-class FuzzPort final : public CSerialPort {
-public:
-    std::size_t Write(std::span<const std::uint8_t> bytes) override { return bytes.size(); }
-    std::size_t Read(std::span<std::uint8_t> bytes) override {
-        const std::size_t n = std::min(bytes.size(), incoming.size());
-        std::copy_n(incoming.begin(), n, bytes.begin());
-        incoming.erase(incoming.begin(), incoming.begin() + static_cast<std::ptrdiff_t>(n));
-        return n;
-    }
-    [[nodiscard]] bool IsOpen() const override { return true; }
-    void Close() override {}
-    bool Open(const std::string&, std::uint32_t, std::uint8_t, std::uint8_t, std::uint8_t) override { return true; }
-    [[nodiscard]] std::uint32_t BytesWaiting() const override { return static_cast<std::uint32_t>(incoming.size()); }
-    std::deque<std::uint8_t> incoming;
-
-protected:
-    void ApplyBaudRate(std::uint32_t) override {}
 };
 
 // The document's part: each run's series take the link's arrays, and the end of an experiment
@@ -109,12 +76,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::size_t piece = static_cast<std::size_t>(data[1] % 64) + 1;
     const std::span<const std::uint8_t> stream(data + 2, size - 2);
 
-    FuzzClock clock;
+    ManualClock clock;
     QuietGpo gpo;
     FixedWallClock wallClock;
     CAppSettings settings(std::string{});
-    auto port = std::make_unique<FuzzPort>();
-    FuzzPort& line = *port;
+    auto port = std::make_unique<InMemoryLine>();
+    InMemoryLine& line = *port;
     const HandheldModelFlags model = builtIn ? HandheldModelFlags{true, false} : kDesktopModelFlags;
     CLoggerLink link(LinkServices{.clock = clock,
                                   .gpo = gpo,

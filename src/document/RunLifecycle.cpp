@@ -201,7 +201,7 @@ void CRunLifecycle::SetSeriesRanges(CDataSeries& series, const ChannelInfo& info
             series.m_unit = "L/min";
         }
     } else if (sensor == kColorimeterSensor && settings.m_colorimeterMode == 1) {
-        series.m_unit = "%";
+        series.m_unit = std::string(1, '%'); // g++ 12 warns falsely at the one-character literal
         low = 0.0f;
         high = 4.0f;
     }
