@@ -9,6 +9,7 @@
 #include "graph/GraphViewBase.h"
 #include "platform/PlatformHelpers.h"
 #include "sensors/SensorDialogs.h"
+#include "sensors/SensorTypeTable.h"
 #include "settings/AppSettings.h"
 #include "views/MetersView.h"
 
@@ -648,6 +649,15 @@ void CLoggerOperations::CloseIfExitRequested() {
         globals.closeAllowed = true;
         m_doc.Frame().PostCloseMessage();
     }
+}
+
+bool CLoggerOperations::IsSendableSetup(const ExperimentSetup& setup) {
+    const auto within = [](int value, int low, int high) { return value >= low && value <= high; };
+    return within(setup.inputCount, 0, 8) &&
+           std::ranges::all_of(setup.sensorNumbers,
+                               [](std::uint8_t sensor) { return sensor < CSensorTypeTable::kTypeCount; }) &&
+           within(setup.rateCode, 0, 15) && within(setup.samplesIndex, 0, kContinuousSamplesIndex) &&
+           within(setup.triggerType, 0, kControlLevelTrigger) && within(setup.triggerSource, 0, 7);
 }
 
 void CLoggerOperations::PollTimedSteps() {

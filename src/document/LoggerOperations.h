@@ -65,6 +65,11 @@ public:
     // Runs the exit's pause after the logger's power went off, when it has run out.
     void PollTimedSteps();
 
+    // Whether a set-up read from a file names only what a logger takes: sensor numbers 0 to 60 on up
+    // to eight inputs, rate codes 0 to 15, samples indexes 0 to 16, trigger types 0 to 4 and trigger
+    // sources 0 to 7.
+    [[nodiscard]] static bool IsSendableSetup(const ExperimentSetup& setup);
+
 private:
     void Dispatch(std::int16_t operation);
     void DispatchRun();

@@ -1,6 +1,7 @@
 #include "document/QuarlintDoc.h"
 
 #include "analysis/MovingAverage.h"
+#include "document/LoggerOperation.h"
 #include "document/LoggerOperations.h"
 #include "document/MainFrameBase.h"
 #include "document/ManualXValuePrompt.h"
@@ -284,6 +285,12 @@ void CQuarlintDoc::OnPowerResume() {
         DebugPrintf("Can't load the settings: %s\n", loaded.error().c_str());
     }
     m_setup = m_services.settings->m_savedSetup;
+    // The set-up comes from a file: one the logger could not take is not sent.
+    if (!CLoggerOperations::IsSendableSetup(m_setup)) {
+        DebugOutput("The saved set-up is not sent after the resume: it holds values no logger takes\n");
+        return;
+    }
+    StartLoggerOperation(kOperationSendSetup);
 }
 
 void CQuarlintDoc::SetStatusText(const std::string& text) {

@@ -334,6 +334,22 @@ protected:
     LoggerOnPty pty;
 };
 
+TEST_F(ExternalRun, AtTheManualRateEachPressTakesOneSampleUntilStop) {
+    SetUpInputs1And3(0, 0);
+    for (int press = 0; press < 3; ++press) {
+        pty.doc().OnRunStop();
+        pty.RunFor(1500);
+    }
+    EXPECT_EQ(pty.doc().m_bRunning, 1) << "a press at the manual rate never stops the run";
+    ExpectRecorded(3);
+    pty.doc().OnStop();
+    pty.RunUntilEnded(3000);
+    EXPECT_EQ(pty.doc().m_bRunning, 0);
+    ASSERT_EQ(pty.prompts.shown.size(), 1u);
+    EXPECT_EQ(pty.prompts.shown[0].text, "Experiment Ended.");
+    ExpectRecorded(3);
+}
+
 TEST_F(ExternalRun, ExitDuringARunStopsTheLoggerAndClosesTheWindowWhenItConfirms) {
     SetUpInputs1And3(4, 16);
     pty.doc().OnRunStop();

@@ -245,6 +245,22 @@ INSTANTIATE_TEST_SUITE_P(Versions, RunZeroOffsets,
                                          ZeroOffsetCase{"version_5", 5, false}),
                          [](const testing::TestParamInfo<ZeroOffsetCase>& p) { return std::string(p.param.name); });
 
+TEST_F(RunRecorderTest, PlotDescriptionsNameEverySelectedQuantityOfTheKnownSensors) {
+    link.GetSensorTypes().FindType(5)->quantities[1].selected = 1;
+    StatusInfo& s = link.Decoder().Status();
+    s.m_inputSensors = {5, 70, 2};
+    s.m_channelInput = {0, 1, 2};
+    s.m_channelCount = 3;
+    std::array<PlotDescription, 8> descriptions;
+    ASSERT_EQ(link.GetPlotDescriptions(descriptions), 3) << "sensor 70 is no sensor type";
+    const SensorQuantity& lux = link.GetSensorTypes().GetQuantity(5, 0);
+    EXPECT_EQ(descriptions[0], (PlotDescription{0, lux.name, lux.unit, lux.unitPrefix, 0}));
+    EXPECT_EQ(descriptions[1].channel, 0);
+    EXPECT_EQ(descriptions[1].unit, link.GetSensorTypes().GetQuantity(5, 1).unit);
+    EXPECT_EQ(descriptions[2].channel, 2);
+    EXPECT_EQ(link.GetPlotDescriptions(std::span(descriptions).first(2)), 2) << "no more than there is room for";
+}
+
 TEST_F(RunRecorderTest, ARunStartWithAnotherCheckValueDoesNotReachTheDocument) {
     link.NotifyRunStarted(CRunRecorder::kRunStartCheck + 1, RunKind::LoggerRun);
     EXPECT_EQ(Count(rig.host.calls, "OnRunStarted(1)"), 0);
