@@ -268,6 +268,8 @@ public:
     [[nodiscard]] bool AreMetersShown() const override;
     void RestartLivePoll() override { m_livePollTicks = 0; }
     void SearchAgain() override { m_bSearchStarted = 0; }
+    void ClearManualXAxis() override { m_bManualXAxis = 0; }
+    void SaveSetupToSettings() override;
 
     // What the document's collaborators are built with.
     [[nodiscard]] const IClock& Clock() const { return *m_services.clock; }

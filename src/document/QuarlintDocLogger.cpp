@@ -7,6 +7,8 @@
 #include "document/MainFrameBase.h"
 #include "document/QuarlintViewBase.h"
 #include "document/RunLifecycle.h"
+#include "settings/AppSettings.h"
+#include "platform/DebugOutput.h"
 #include "platform/SuspendLock.h"
 #include "platform/UsbBridgeService.h"
 
@@ -116,6 +118,14 @@ void CQuarlintDoc::SendSetupWithoutSensors() {
 void CQuarlintDoc::ShowTimingWizard() {
     m_operations->ShowTimingWizard();
 }
+void CQuarlintDoc::SaveSetupToSettings() {
+    CAppSettings& settings = *m_services.settings;
+    settings.m_savedSetup = m_setup;
+    if (const auto saved = settings.SaveSettings(); !saved) {
+        DebugPrintf("Can't save the settings: %s\n", saved.error().c_str());
+    }
+}
+
 void CQuarlintDoc::DrawBusyIcon() {
     if (m_pView != nullptr) {
         m_pView->DrawBusyIcon();

@@ -8,6 +8,7 @@
 #include "LoggerReplies.h"
 #include "support/ConnectedDocumentRig.h"
 #include "support/DocumentRig.h"
+#include "settings/AppSettings.h"
 #include "support/FakePrompts.h"
 
 #include <gtest/gtest.h>
@@ -257,6 +258,26 @@ TEST_F(LoggerOperations, ALiveSetupWhileTheUsersSetupWaitsLeavesTheUsersSetupToB
     EXPECT_EQ(requests[0].rateCode, 5) << "the live set-up first";
     EXPECT_EQ(requests[1].rateCode, 4);
     EXPECT_EQ(requests[1].sensors[1], 1);
+}
+
+TEST_F(LoggerOperations, ASetupThatReachesTheBuiltInLoggerIsKeptInTheSettingsFile) {
+    doc().m_setup.sensorNumbers = {2, 1};
+    doc().m_setup.rateCode = 7;
+    doc().SaveSetupToSettings();
+    CAppSettings reread(rig.settings.m_settingsPath);
+    ASSERT_TRUE(reread.LoadSettings());
+    EXPECT_EQ(reread.m_savedSetup.rateCode, 7);
+    EXPECT_EQ(reread.m_savedSetup.sensorNumbers[1], 1);
+}
+
+TEST_F(LoggerOperations, ASetupAtARateOtherThanManualEndsTheManualXAxis) {
+    doc().m_bManualXAxis = 1;
+    doc().m_setup.rateCode = 4;
+    doc().StartLoggerOperation(kOperationSendSetup);
+    Answer();
+    Tick();
+    link().ProcessRequestQueue();
+    EXPECT_EQ(doc().m_bManualXAxis, 0);
 }
 
 TEST_F(LoggerOperations, APendingSetZeroAsksForLiveValuesAfterTheSetup) {
