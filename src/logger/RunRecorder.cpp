@@ -261,7 +261,8 @@ void CRunRecorder::HandleSlowRunFrame(std::span<const std::uint8_t> frame) {
         AppendPacked(frame);
     }
     ILinkHost& host = m_notices.Host();
-    if (host.IsManualXAxis()) {
+    // Only a sample that was recorded asks for its X value.
+    if (IsRunOpen() && host.IsManualXAxis()) {
         host.AskManualXValue();
     }
     host.RefreshViewsIfDue();
@@ -306,7 +307,7 @@ bool CRunRecorder::TakeStopAtCount() {
 
 void CRunRecorder::AfterBuiltInRunData() {
     ILinkHost& host = m_notices.Host();
-    if (host.IsManualXAxis()) {
+    if (IsRunOpen() && host.IsManualXAxis()) {
         host.AskManualXValue();
     }
     host.RefreshViewsIfDue();

@@ -126,6 +126,15 @@ TEST_F(RunRecorderTest, ASkippedStatusNumberIsALostSampleRecordedAsAGap) {
     EXPECT_EQ(X(0).size(), 7u);
 }
 
+TEST_F(RunRecorderTest, OnlyARecordedManualSampleAsksForItsXValue) {
+    rig.host.manualXAxis = true;
+    status.rateCode = 0;
+    rig.Receive(SlowSample(1, {100, 2048}));
+    link.CloseRunArrays();
+    rig.Receive(SlowSample(2, {101, 2048}));
+    EXPECT_EQ(Count(rig.host.calls, "AskManualXValue"), 1);
+}
+
 struct FastCase {
     const char* name;
     std::array<std::uint8_t, 8> sensors;
