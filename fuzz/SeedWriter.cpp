@@ -1,5 +1,7 @@
 // Writes the seed corpora of the fuzz targets: files as the program itself writes them, into
 // <folder>/<target>/. Usage: quarlint_fuzz_seeds <folder>
+#include "BuiltInSimState.h"
+#include "LoggerReplies.h"
 #include "archive/ArchiveWriter.h"
 #include "data/DataNode.h"
 #include "data/DataSeries.h"
@@ -11,6 +13,7 @@
 #include "sensors/SensorsDefinitionFile.h"
 #include "settings/AppSettings.h"
 
+#include <cstdint>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -55,6 +58,73 @@ CDataSet& AddFolder(CDataNode& root, const std::string& name) {
 }
 
 // Every kind of record and link, with few values.
+bool PutBytes(const std::filesystem::path& folder, const std::string& target, const std::string& name,
+              const Bytes& bytes) {
+    std::error_code error;
+    std::filesystem::create_directories(folder / target, error);
+    std::ofstream file(folder / target / name, std::ios::binary | std::ios::trunc);
+    file.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    return static_cast<bool>(file);
+}
+
+// The logger link's target: a mode byte (dialect and phase), the size of the pieces, then what the
+// logger sends, built with the simulated logger's replies.
+bool PutLinkStreams(const std::filesystem::path& folder) {
+    const auto put = [&](const std::string& name, std::uint8_t mode, std::uint8_t piece,
+                         std::vector<Bytes> parts) {
+        Bytes bytes{mode, piece};
+        for (const Bytes& part : parts) {
+            bytes.insert(bytes.end(), part.begin(), part.end());
+        }
+        return PutBytes(folder, "Link", name, bytes);
+    };
+    SimStatus status;
+    status.inputsUsed = 3;
+    status.sensors = {2, 5, 0, 25};
+    status.rateCode = 4;
+    status.samples = 89;
+    const auto sample = [&](std::uint8_t sequence, const std::vector<std::uint16_t>& readings) {
+        SimStatus s = status;
+        s.sequence = sequence;
+        const Bytes frame = BuildPackedFrame(readings, false);
+        return BuildExternalReply(0x10, BuildLongStatusBody(s, 0, static_cast<std::uint8_t>(frame.size())),
+                                  frame);
+    };
+    bool ok = put("external_search", 0, 7, {BuildIdentifyEcho(status), BuildIdentifyEcho(status)});
+    ok = put("external_slow_run", 4, 13,
+             {sample(1, {100, 200, 300}), sample(2, {110, 210, 310}), sample(5, {140, 240, 340}),
+              BuildExternalReply(0x13, BuildLongStatusBody(status, 0, 0))}) &&
+         ok;
+    SimStatus fast = status;
+    fast.rateCode = 5;
+    fast.samples = 20;
+    fast.sequence = 1;
+    ok = put("external_fast_stream", 4, 64,
+             {BuildExternalReply(0x10, BuildLongStatusBody(fast, 0, 5)), BuildPackedFrame({1, 2, 3}, false),
+              BuildPackedFrame({4, 5, 6}, true), BuildPackedFrame({7, 8, 9}, false),
+              BuildExternalReply(0x13, BuildLongStatusBody(fast, 0, 0))}) &&
+         ok;
+    Bytes live(16, 0x12);
+    ok = put("external_live_and_timing", 6, 31,
+             {BuildExternalReply(0x16, BuildLongStatusBody(status, 0x77, 0), live),
+              BuildExternalReply(0x39, BuildLongStatusBody(status, 0, 10),
+                                 BuildTimingResult({0, 1, 30, 10}, 500, 5000, 400))}) &&
+         ok;
+    SimBuiltInState builtIn;
+    builtIn.inputCodes = {0x10AF, 0x1020, 0x0FFF, 0x4000 | 1500};
+    ok = put("built_in_run", 5, 17,
+             {BuildBuiltInReply(kBuiltInInfoType, BuildInfoBlock(1, 20, 4095, 2047)),
+              BuildBuiltInReply(0x04, BuildIdentificationBlock(builtIn)), BuildBuiltInReply(0x01, {}),
+              BuildBuiltInReply(0x09, {0x01, 0x00, 0x02, 0x00, 0x00, 0x00, 0x10, 0x00}),
+              BuildBuiltInReply(0x09, {0x01, 0x10, 0x02, 0x10, 0x00, 0x00, 0x11, 0x00}),
+              BuildBuiltInReply(0x03, {}),
+              BuildBuiltInReply(0x09, {0x05, 0x00, 0x06, 0x00, 0x00, 0x00, 0x12, 0x00}),
+              BuildBuiltInReply(0x11, BuildBuiltInTimingPayload({0, 1843200, 9216000, 10137600})),
+              BuildBuiltInReply(0x02, {})}) &&
+         ok;
+    return ok;
+}
+
 bool PutProjects(const std::filesystem::path& folder) {
     CDataNode root;
     CDataSet computed;
@@ -125,9 +195,10 @@ bool PutCsvFiles(const std::filesystem::path& folder) {
         const char* name;
     };
     bool ok = true;
-    for (const TimeKind kind : {TimeKind{4, 3, "(s)", "seconds.csv"}, TimeKind{6, 2, "(ms)", "milliseconds.csv"},
-                                TimeKind{2, 4, "(mm:ss)", "minutes.csv"}, TimeKind{3, 5, "(hh:mm:ss)", "hours.csv"},
-                                TimeKind{4, 6, "(Date)", "date.csv"}, TimeKind{0, 3, "(s)", "samples.csv"}}) {
+    for (const TimeKind kind :
+         {TimeKind{4, 3, "(s)", "seconds.csv"}, TimeKind{6, 2, "(ms)", "milliseconds.csv"},
+          TimeKind{2, 4, "(mm:ss)", "minutes.csv"}, TimeKind{3, 5, "(hh:mm:ss)", "hours.csv"},
+          TimeKind{4, 6, "(Date)", "date.csv"}, TimeKind{0, 3, "(s)", "samples.csv"}}) {
         temperature.m_rateCode = kind.rateCode;
         const CsvTimeColumn time =
             MakeCsvTimeColumn(temperature, kind.axisUnit, false, kind.suffix, LoggerKind::External);
@@ -146,6 +217,7 @@ int main(int argc, char** argv) {
     const std::filesystem::path folder = argv[1];
     bool ok = PutProjects(folder);
     ok = PutCsvFiles(folder) && ok;
+    ok = PutLinkStreams(folder) && ok;
 
     CArchiveWriter settings;
     CAppSettings("/nonexistent/QuarlintSettings").SerializeSettings(settings);

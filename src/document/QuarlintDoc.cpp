@@ -1,13 +1,19 @@
 #include "document/QuarlintDoc.h"
 
+#include "analysis/MovingAverage.h"
+#include "document/LoggerOperation.h"
+#include "document/LoggerOperations.h"
 #include "document/MainFrameBase.h"
+#include "document/ManualXValuePrompt.h"
 #include "document/QuarlintViewBase.h"
+#include "document/RunLifecycle.h"
 #include "platform/AtomicFile.h"
 #include "platform/Clock.h"
 #include "platform/DebugOutput.h"
 #include "platform/GpoDriver.h"
 #include "platform/PlatformHelpers.h"
 #include "platform/PowerNotifications.h"
+#include "platform/SuspendLock.h"
 #include "platform/UsbBridgeService.h"
 #include "platform/WallClock.h"
 #include "sensors/SensorDialogs.h"
@@ -29,6 +35,8 @@ struct CQuarlintDoc::OwnServices {
     std::optional<CGpoStandIn> gpo;
     std::optional<CSensorDialogs> sensorDialogs;
     std::optional<CMainFrameBase> frame;
+    std::optional<CNoSuspendLock> suspendLock;
+    std::optional<CManualXValuePrompt> manualXPrompt;
 };
 
 namespace {
@@ -54,6 +62,11 @@ DocumentServices WithDefaults(DocumentServices services, Own& own) {
     }
     ownIfNone(services.sensorDialogs, own.sensorDialogs);
     ownIfNone(services.frame, own.frame);
+    ownIfNone(services.suspendLock, own.suspendLock);
+    ownIfNone(services.manualXPrompt, own.manualXPrompt);
+    if (!services.freeMemory) {
+        services.freeMemory = [] { return GetFreeMemory(); };
+    }
     if (!services.port) {
         services.port = std::make_unique<CSerialPort>();
     }
@@ -73,8 +86,11 @@ CQuarlintDoc::CQuarlintDoc(DocumentServices services)
           .wallClock = m_services.wallClock != nullptr ? *m_services.wallClock : SystemWallClock(),
           .bridge = *m_services.bridge,
           .appFolder = GetAppFolder(),
+          .movingAverage = &MovingAverageAt,
       }),
-      m_registry(m_services.settings->m_colors, [this] { return m_bPreview != 0; }) {
+      m_registry(m_services.settings->m_colors, [this] { return m_bPreview != 0; }),
+      m_operations(std::make_unique<CLoggerOperations>(*this, *m_services.clock, m_services.wake)),
+      m_runs(std::make_unique<CRunLifecycle>(*this)) {
     m_session.LoadSensorFiles();
     if (m_services.projectFile == nullptr) {
         m_services.projectFile = this;
@@ -277,6 +293,12 @@ void CQuarlintDoc::OnPowerResume() {
     // is still the one the logger must get again after the suspend.
     LoadSettingsFile();
     m_setup = m_services.settings->m_savedSetup;
+    // The set-up comes from a file: one the logger could not take is not sent.
+    if (!CLoggerOperations::IsSendableSetup(m_setup)) {
+        DebugOutput("The saved set-up is not sent after the resume: it holds values no logger takes\n");
+        return;
+    }
+    StartLoggerOperation(kOperationSendSetup);
 }
 
 void CQuarlintDoc::SetStatusText(const std::string& text) {

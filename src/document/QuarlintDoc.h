@@ -31,6 +31,10 @@
 
 class CAppSettings;
 class CGraphViewBase;
+class CLoggerOperations;
+class CManualXValuePrompt;
+class CRunLifecycle;
+class ISuspendLock;
 class CMainFrameBase;
 class CSavedGraph;
 class CQuarlintViewBase;
@@ -40,6 +44,7 @@ class IWallClock;
 class IDataMapView;
 class IFileDialogs;
 class IShellOpen;
+class IMetersView;
 class IPowerNotifications;
 class ITableView;
 class IVideoView;
@@ -72,6 +77,12 @@ struct DocumentServices {
     // Handed to the reset's and the teardown's timed sequences: asks the event loop to call
     // PollTimedSteps after the given milliseconds. Without one, the owner polls.
     CTimedSequence::WakeRequest wake;
+    // The free memory in bytes that the memory guard reads; none reads the machine's (GetFreeMemory).
+    std::function<std::uint64_t()> freeMemory;
+    // The suspend lock held while the logger records; none: the machine has none.
+    ISuspendLock* suspendLock = nullptr;
+    // The manual X value question; none skips every value.
+    CManualXValuePrompt* manualXPrompt = nullptr;
 };
 
 // The state that the program keeps beside the document and that its parts share: the low-memory
@@ -82,7 +93,7 @@ struct DocumentGlobals {
     bool lowMemory = false; // a start was refused for memory; cleared by a clear with memory to spare
     std::unique_ptr<CDownloadProgressBase> progressDialog; // the download progress window, or none
     bool exitRequested = false;                            // Exit was asked for while a run was on
-    bool closeAllowed = true; // the main window may close now; false from a run's start to its end
+    bool closeAllowed = true;    // the main window may close now; false from a run's start to its end
     bool unattendedExit = false; // the program is ending on a signal: nobody can be asked
     std::uint16_t lastLoggerModel = 0;
     bool annotationsExist = false;
@@ -299,15 +310,38 @@ public:
     void EnableMenuBar(bool enable);
     [[nodiscard]] bool IsSetupSheetVisible() const override;
 
-    // --- Logger operations (QuarlintDocOperations.cpp) -------------------------------------------
-    // Records the operation and asks the logger for its status (or searches for it); the operation
-    // runs on OnLoggerTick once the status has arrived. Refused while the logger is busy downloading
-    // or a run is on.
+    // --- Logger operations (LoggerOperations.h) -------------------------------------------------
+    // An operation on the logger (LoggerOperation): the logger's status is asked for, and its answer
+    // dispatches the operation at the next tick of timer 6.
     void StartLoggerOperation(std::int16_t operation);
-    // Timer 6, while an operation is pending: repeats the status request, restarts the search at the
-    // 10th tick, drops the operation after the 20th, and dispatches it once the status has arrived.
     void OnLoggerTick();
-    void OnLoggerStatus(int refresh) override;
+    // The Run/Stop button and the Logger menu's Run item; the Logger menu's Stop item.
+    void OnRunStop();
+    void OnStop();
+    // Logger > Preview, and the set-up of a preview's start (true) and end (false).
+    void OnPreview();
+    void SendPreviewSetup(bool start);
+    // Logger > Download and Logger > Selective Download, behind the memory guard.
+    void OnDownload();
+    void OnSelectiveDownload();
+    // Logger > Timing Wizard.
+    void OnTimingWizard();
+    // Logger > Reset Logger.
+    void OnResetLogger();
+    // Timer 7: asks for live values for the meters while no run is on.
+    void PollLiveValues();
+    // The download progress window: 5 opens it with a total, 3 shows progress, 1 closes it.
+    void UpdateProgressWindow(std::int16_t action, std::int32_t value);
+    // The X axis's time unit from the logger's rate; the X-axis title follows.
+    void UpdateTimeUnitFromLogger();
+    void SetFileNameText(const std::string& text);
+
+    // --- A run's start, live data and end (RunLifecycle.h) --------------------------------------
+    void OnRunStarted(std::uint8_t kind) override;
+    void RefreshViewsIfDue() override;
+    void UpdateLiveChannels() override;
+    void AskManualXValue() override;
+    void OnExperimentEnded() override;
 
     // --- What the link asks of the document ---
     void SetStatusText(const std::string& text) override;
@@ -324,6 +358,29 @@ public:
     // Each channel line of an input in use shows its values in the unit prefix of the first quantity
     // of the input's sensor type.
     void CopyChannelUnitPrefixes();
+    void OnLoggerStatus(int refresh) override;
+    void OnSensorsIdentified() override;
+    void OnLoggerRateChanged() override;
+    void SendLiveSetup(bool keepSensors) override;
+    void SendSetupWithoutSensors() override;
+    void ShowTimingWizard() override;
+    void LockSuspend() override;
+    void DrawBusyIcon() override;
+    void StartRunChecked() override;
+    [[nodiscard]] bool IsManualXAxis() const override { return m_bManualXAxis != 0; }
+    [[nodiscard]] bool AreMetersShown() const override;
+    void RestartLivePoll() override { m_livePollTicks = 0; }
+    void SearchAgain() override { m_bSearchStarted = 0; }
+    void ClearManualXAxis() override { m_bManualXAxis = 0; }
+    void SaveSetupToSettings() override;
+
+    // What the document's collaborators are built with.
+    [[nodiscard]] const IClock& Clock() const { return *m_services.clock; }
+    [[nodiscard]] IProjectFileSaver* ProjectFileSaver() const { return m_services.projectFile; }
+    [[nodiscard]] std::uint64_t FreeMemory() const;
+    [[nodiscard]] ISuspendLock& SuspendLock() const;
+    [[nodiscard]] CManualXValuePrompt& ManualXPrompt() const;
+    [[nodiscard]] IMetersView* Meters() const;
 
     // --- What the graph asks of the document ---
     [[nodiscard]] std::int32_t GetGraphChangeLevel() const override { return m_graphChangeLevel; }
@@ -342,7 +399,6 @@ public:
     void SetDataItemImage(const CDataSet& set, std::int32_t image) override;
     void EnableSmoothingCommands() override;
     void SetAnnotationsExist(bool exist) override { m_globals.annotationsExist = exist; }
-    void RefreshViewsIfDue() override {}
     [[nodiscard]] CDataSetTracker& GetDataSetTracker() override { return *m_registry.GetTracker(); }
     // For the graph's crop (QuarlintDocGraph.cpp).
     void ResetTable() override;
@@ -397,7 +453,6 @@ public:
     CDataSet* m_pEditedFolder = nullptr;       // a child of the root
     CDataSet* m_pManualFitFolder = nullptr;    // a child of the root
     std::unique_ptr<SetupDialogBase> m_pSetupSheet;
-    std::int32_t m_bRefreshDue = 0; // the views may be redrawn; set every 100 ms by the main view
     std::int32_t m_bSearchStarted = 0;
     std::int32_t m_bOperationPending = 0;
     std::int32_t m_bDataChanged = 0;
@@ -430,14 +485,18 @@ public:
     std::int32_t m_bAskingManualX = 0;
     std::int32_t m_stopPresses = 0;
     std::string m_xAxisTitle; // built by the graph from the X data series or the time title
-    // The control level of inputs 1 to 4 for the trigger type "Control level": a level step, or -1
-    // for none. Written by the trigger dialog.
+    // The logger operation under way and the run's views (LoggerOperations.h, RunLifecycle.h).
+    std::int32_t m_bRefreshDue = 0;      // set every 100 ms by timer 8; the next refresh clears it
+    std::int16_t m_operationTicks = 0;   // ticks of timer 6 since the operation started
+    std::int16_t m_pendingOperation = 0; // LoggerOperation
+    std::int32_t m_bStatusAnswered = 0;  // the logger's status came since the operation started
+    std::int32_t m_bStatusRequested = 0; // 0: the operation had to start the search instead
+    std::int32_t m_bClearMemory = 0;     // the logger's memory is cleared before the next set-up
+    // Control level per trigger source for trigger type 4; -1 for none. The trigger dialog writes it.
     std::array<std::int32_t, 4> m_controlLevels{-1, -1, -1, -1};
-    std::int32_t m_bClearMemory = 0; // clear the logger's memory before the next set-up is sent
-    std::int16_t m_pendingOperation = 0;
-    std::int16_t m_operationTicks = 0;
-    std::int32_t m_bStatusAnswered = 0;
-    std::int32_t m_bStatusRequested = 0;
+    std::int32_t m_savedSamplesIndex = 0; // the samples index a preview replaces and its end restores
+    std::string m_manualXName;            // the manual X data series' name and unit
+    std::string m_manualXUnit;
 
 private:
     // The file commands' shared steps.
@@ -471,6 +530,8 @@ private:
     void DropSequence();
 
     DocumentGlobals m_globals;
+    std::unique_ptr<CLoggerOperations> m_operations;
+    std::unique_ptr<CRunLifecycle> m_runs;
     std::unique_ptr<CTimedSequence> m_sequence; // the reset's, then the teardown's
     std::unique_ptr<CTimedSequence> m_droppedSequence;
     std::unique_ptr<CTimedSequence> m_exitDeadline; // an unattended exit's wait for the end of the run

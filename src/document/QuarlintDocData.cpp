@@ -187,7 +187,7 @@ bool CQuarlintDoc::ClearData(bool askSave) {
     m_pEditedFolder = nullptr;
     m_pManualFitFolder = nullptr;
     m_session.SetStoredRateCode(255);
-    if (GetFreeMemory() > kLowMemoryBytes) {
+    if (FreeMemory() > kLowMemoryBytes) {
         m_globals.lowMemory = false;
     }
     m_fileName.clear();

@@ -26,7 +26,16 @@ enum ViewMode : std::int32_t {
 // The children of the main view that the view modes and the split of the left column show and hide.
 // GraphTools is the graph toolbar with the graph plot list, MeterTools the meter toolbar with the
 // meter plot list.
-enum class ViewPane : std::uint8_t { Graph, DataTree, Table, Meters, Workbook, GraphTools, MeterTools, Video };
+enum class ViewPane : std::uint8_t {
+    Graph,
+    DataTree,
+    Table,
+    Meters,
+    Workbook,
+    GraphTools,
+    MeterTools,
+    Video
+};
 inline constexpr std::size_t kViewPaneCount = 8;
 
 // What a view mode does to one pane.
@@ -70,7 +79,9 @@ public:
     // settings keep the choice, and the document is marked changed.
     void SplitPanes(bool split);
     [[nodiscard]] bool IsVideoShown() const { return m_bVideoShown; }
-    [[nodiscard]] bool IsPaneShown(ViewPane pane) const { return m_paneShown[static_cast<std::size_t>(pane)]; }
+    [[nodiscard]] bool IsPaneShown(ViewPane pane) const {
+        return m_paneShown[static_cast<std::size_t>(pane)];
+    }
 
     // The 1000 ms timer that calls the link's status query; true when it runs. The link starts and
     // stops it, through the document.
@@ -84,6 +95,10 @@ public:
     bool m_smoothingEnabled = false;
     // The meters show the entry now selected in the meter plot list.
     virtual void MetersFollowMeterList() {}
+    // The graph's busy sign, during a run too fast to draw live.
+    virtual void DrawBusyIcon() {}
+    // Closes the suspend warning when it is open, as its No would.
+    virtual void CloseSuspendWarning() {}
 
     std::int32_t m_viewMode = kViewGraph;
     CPlotList m_graphPlotList;

@@ -13,11 +13,18 @@ void RunSearchStartTimer(CQuarlintDoc& doc) {
     }
 }
 
+// The pending operation and the live-values poll must not reach the logger during its power cycle.
 void RunPendingOperationTimer(CQuarlintDoc& doc) {
-    doc.OnLoggerTick();
+    if (!doc.m_session.IsPowerCycling() && doc.m_bOperationPending != 0) {
+        doc.OnLoggerTick();
+    }
 }
 
-void RunLiveValuesTimer(CQuarlintDoc&) {}
+void RunLiveValuesTimer(CQuarlintDoc& doc) {
+    if (!doc.m_session.IsPowerCycling()) {
+        doc.PollLiveValues();
+    }
+}
 
 void RunRedrawTimer(CQuarlintDoc& doc) {
     doc.m_bRefreshDue = 1;

@@ -14,9 +14,10 @@ void RunDownloadWatchdogTimer(CQuarlintDoc& doc);
 // SearchStart: starts the search when the document's m_bSearchStarted is clear, sets it, and
 // restarts the live-value poll's count.
 void RunSearchStartTimer(CQuarlintDoc& doc);
-// PendingOperation: the document's tick of a logger operation that waits for the logger's status.
+// PendingOperation: the document's tick of a logger operation that waits for the logger's status,
+// while one is pending; nothing during the logger's power cycle.
 void RunPendingOperationTimer(CQuarlintDoc& doc);
-// LiveValues: nothing yet. The live-value poll for the meters comes with the meters.
+// LiveValues: the live-values poll of the meters; nothing during the logger's power cycle.
 void RunLiveValuesTimer(CQuarlintDoc& doc);
 // Redraw: allows the views one redraw (m_bRefreshDue), so that live data is drawn at most once a
 // period.

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <string>
 
 // What the logger link asks of its owner, the document: the status bar, the status-query timer, a
@@ -58,6 +59,24 @@ public:
     virtual bool SelectExperiment(int& /*experiment*/) { return false; }
     // The averaging dialog: level holds the logger's value on entry and the chosen one after OK.
     virtual bool ChooseAveraging(int& /*level*/) { return false; }
+
+    // --- A run and its data ---
+    // A run began (RunKind: 1 the logger's, 2 a download's data, 3 a timing run); the link's run
+    // arrays exist and GetChannelInfo describes each of its plots.
+    virtual void OnRunStarted(std::uint8_t /*kind*/) {}
+    // After each frame of run data: the views are refreshed when their 100 ms mark has come.
+    virtual void RefreshViewsIfDue() {}
+    // Whether each manual sample asks for its X value, and the question, after such a sample came.
+    [[nodiscard]] virtual bool IsManualXAxis() const { return false; }
+    virtual void AskManualXValue() {}
+    // Whether the main view shows the meters; a live-values answer then reaches them through
+    // UpdateLiveChannels (the link's live values hold it).
+    [[nodiscard]] virtual bool AreMetersShown() const { return false; }
+    virtual void UpdateLiveChannels() {}
+    // A live-values answer came: the live poll asks again at its next tick.
+    virtual void RestartLivePoll() {}
+    // The logger stopped answering during a run: the search for the logger is to start again.
+    virtual void SearchAgain() {}
 
     [[nodiscard]] virtual bool IsPreview() const { return false; }
     // The document's run flag.

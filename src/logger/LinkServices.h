@@ -1,5 +1,6 @@
 #pragma once
 
+#include "logger/RunRecorder.h"
 #include "logger/SerialPort.h"
 #include "platform/Clock.h"
 #include "platform/GpoDriver.h"
@@ -23,4 +24,7 @@ struct LinkServices {
     const IWallClock& wallClock; // the local time that the set-up frame and a run's start carry
     IUsbBridgeService& bridge;   // given the line back at the end when it held it at the start
     std::string appFolder;       // the folder of the calibration and user-sensor files, with '/'
+    // The moving average that smooths the readings of sensor types with a smoothing half-width (the
+    // analyses' MovingAverageAt); none records them unsmoothed.
+    MovingAverageFunction movingAverage = nullptr;
 };

@@ -54,6 +54,19 @@ CLoggerLink::CLoggerLink(LinkServices services)
           .notices = m_notices,
           .requests = m_requests,
           .search = m_search,
+      }),
+      m_recorder(RunRecorderContext{
+          .status = m_decoder.Status(),
+          .run = m_run,
+          .parser = m_parser,
+          .queue = m_queue,
+          .notices = m_notices,
+          .sensorTypes = m_sensorTypes,
+          .conversions = m_conversions,
+          .settings = m_settings,
+          .clock = services.clock,
+          .model = m_model,
+          .movingAverage = services.movingAverage,
       }) {
     if (m_model.onHandheld) {
         m_decoder.Status().m_timingParams = {0, 1, 30, 10};
@@ -146,6 +159,7 @@ void CLoggerLink::PollPort() {
         }
         const std::uint32_t room = m_ring.Room();
         const std::uint32_t received = m_ring.FillFrom(*m_port);
+        m_recorder.OnReceived(received);
         // Replies that came during the pause after a run's end wait in the ring; they are parsed as
         // soon as it is over, not only when the next bytes come.
         if (received > 0 || room == 0 || m_parser.IsPauseOver()) {

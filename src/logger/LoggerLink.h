@@ -10,6 +10,7 @@
 #include "logger/ParserEvents.h"
 #include "logger/ReceiveRing.h"
 #include "logger/ResponseParser.h"
+#include "logger/RunRecorder.h"
 #include "logger/RunState.h"
 #include "logger/SensorTableRefresh.h"
 #include "logger/StatusDecoder.h"
@@ -37,6 +38,7 @@
 //   CStatusDecoder    the logger's status as last reported, the channel map, the conversion tables
 //   CLinkConversions  raw readings to values with the link's status, run and calibrations
 //   CLinkNotices      the document that hears the link, and the link's status-bar text
+//   CRunRecorder      a run's arrays and its frames, the timing results, the live values
 //   RunState          the record of the current run and transfer that these share
 //
 // Everything runs on the UI thread, driven by the main view's timers: ResetTick and ConnectionTick
@@ -102,6 +104,8 @@ public:
     [[nodiscard]] ConnectionState GetConnectionState() const { return m_search.State(); }
     // The logger's power and output lines.
     [[nodiscard]] CLoggerPower& Power() { return m_search.Power(); }
+    // The user's reset: timer 2 power-cycles the logger and opens the port again.
+    void RequestReset() { m_search.RequestReset(); }
     // The periodic status query while the built-in logger detects its sensors.
     void StartStatusTimer() override { m_requests.StartStatusTimer(); }
     void StopStatusTimer() { m_requests.StopStatusTimer(); }
@@ -237,8 +241,34 @@ public:
     int CollectSelectedQuantities();
     // Describes plot `plot` of the list, rebuilt first. Mode 3 marks a photogate timing run, whose
     // plot is named by the settings' timing method ("Time", "Speed", "Acceleration"; another method
-    // keeps the name and unit that info holds). False, and info unchanged, for a plot beyond the list.
+    // keeps the name and unit that info holds) and is described whatever the inputs carry. False, and
+    // info unchanged, for a plot beyond the list. The plot's arrays are the recorder's (GetPlotX and
+    // GetPlotY of Recorder()).
     bool GetChannelInfo(int plot, std::uint8_t mode, ChannelInfo& info);
+
+    // --- A run (CRunRecorder) ---
+    // The arrays of a run's plots, the document's notice of it; see CRunRecorder.
+    void MakeRunArrays(std::int16_t plots, RunKind kind) { m_recorder.MakeRunArrays(plots, kind); }
+    void NotifyRunStarted(std::uint32_t check, RunKind kind) { m_recorder.NotifyRunStarted(check, kind); }
+    // The second Stop while the first waits: the experiment ends at once.
+    void FinishRun() { m_recorder.FinishRun(); }
+    // The document ended the experiment: the run's last values are converted and its arrays closed, so
+    // that the next run start makes new ones.
+    void CloseRunArrays() { m_recorder.CloseRun(); }
+    [[nodiscard]] bool IsRunOpen() const { return m_recorder.IsRunOpen(); }
+    int GetPlotDescriptions(std::span<PlotDescription> descriptions) const {
+        return m_recorder.GetPlotDescriptions(descriptions);
+    }
+    // The photogate result of the settings' method or another one, with the link's timing parameters.
+    [[nodiscard]] double CalcTimingValue(int method, double t1, double t2, double t3) const {
+        return m_recorder.CalcTimingValue(method, {t1, t2, t3});
+    }
+    // The live values of the active channels and the set-zero requests they serve.
+    [[nodiscard]] double GetLiveValue(int channel) const { return m_recorder.GetLiveValue(channel); }
+    void RequestSetZero(int channel) { m_recorder.RequestSetZero(channel); }
+    [[nodiscard]] bool HasSetZeroRequest() const { return m_recorder.HasSetZeroRequest(); }
+    [[nodiscard]] CRunRecorder& Recorder() { return m_recorder; }
+    [[nodiscard]] const CRunRecorder& Recorder() const { return m_recorder; }
 
     // --- What the document keeps in the link ---
     // The document that receives the link's notices (it must outlive the link); StartDetection sets
@@ -292,6 +322,9 @@ private:
     // first attempt of a download, where the receive watchdog and the transfer's flags start afresh.
     void ResetTransferFields();
     void PrepareDownload();
+    // One sample of the built-in logger into the decoded sample, without the run's completion test
+    // (the live values come after a run as well); the bytes taken, 0 for a buffer too short.
+    std::size_t DecodeSample(std::span<const std::uint8_t> buffer);
     // The receive hooks as the parser's events reach them, so that a handler a test put in between
     // sees also the hooks the link calls itself.
     [[nodiscard]] IParserEvents& Hooks() const { return m_parser.Events(); }
@@ -316,6 +349,7 @@ private:
     CBuiltInIdentification m_identification;
     // The calibration and user-sensor files were read: a refresh reads the calibration file again.
     bool m_sensorFilesLoaded = false;
+    CRunRecorder m_recorder;
     std::int16_t m_storedRateCode = 255;
     std::int32_t m_bridgeWasActive = 0;
 };

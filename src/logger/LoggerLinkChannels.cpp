@@ -62,7 +62,9 @@ int CLoggerLink::CollectSelectedQuantities() {
 
 bool CLoggerLink::GetChannelInfo(int plot, std::uint8_t mode, ChannelInfo& info) {
     CollectSelectedQuantities();
-    if (plot < 0 || plot >= m_run.m_plotCount) {
+    // A timing run records its one plot whatever the inputs carry.
+    const bool timingPlot = mode == 3 && plot >= 0 && plot < m_recorder.GetRunPlotCount();
+    if (!timingPlot && (plot < 0 || plot >= m_run.m_plotCount)) {
         return false;
     }
     const auto entry = static_cast<std::size_t>(plot);

@@ -4,9 +4,6 @@
 
 #include "logger/SetupEcho.h"
 
-void CLoggerLink::StartRunFromStatus() {
-    ResetConversionState();
-}
 void CLoggerLink::OnDownloadBlockStatus() {}
 
 void CLoggerLink::ReceiveDownloadBlock() {
@@ -14,15 +11,6 @@ void CLoggerLink::ReceiveDownloadBlock() {
     m_parser.SetState(ParserState::ExternalHeader, 1);
 }
 
-void CLoggerLink::HandleSlowRunFrame(std::span<const std::uint8_t>) {}
-void CLoggerLink::HandleFastRunFrame(std::span<const std::uint8_t>) {}
-void CLoggerLink::HandleTimingResult(std::span<const std::uint8_t>) {}
-void CLoggerLink::UpdateLiveValues(std::span<const std::uint8_t>) {}
-void CLoggerLink::HandleBuiltInDataFrame(std::span<const std::uint8_t>) {}
-int CLoggerLink::AppendFrameValues(std::span<const double>, int) {
-    return 0;
-}
-void CLoggerLink::HandleBuiltInTimingResult(std::span<const std::uint8_t>) {}
 void CLoggerLink::StartBuiltInDownload(std::span<const std::uint8_t>) {}
 
 void CLoggerLink::ReceiveBuiltInChunk() {
@@ -30,7 +18,6 @@ void CLoggerLink::ReceiveBuiltInChunk() {
     m_parser.SetState(ParserState::BuiltInHeader, 1);
 }
 
-void CLoggerLink::EndBuiltInRun() {}
 void CLoggerLink::ResetDownloadCounters() {}
 void CLoggerLink::ResetTransferFields() {}
 

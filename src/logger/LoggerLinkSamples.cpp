@@ -16,16 +16,20 @@ std::int32_t CLoggerLink::DecodeSampleWords(std::span<const std::uint8_t> buffer
         }
         return 0;
     }
+    const std::size_t consumed = DecodeSample(buffer);
+    if (consumed > 0 && store) {
+        Hooks().AppendFrameValues(m_run.m_decodedSamples, 1);
+    }
+    return static_cast<std::int32_t>(consumed);
+}
+
+std::size_t CLoggerLink::DecodeSample(std::span<const std::uint8_t> buffer) {
+    const StatusInfo& status = GetStatus();
     std::array<SampleFormat, StatusInfo::kInputs> formats{};
     const int channels = status.ActiveChannels();
     for (int k = 0; k < channels; ++k) {
         formats[static_cast<std::size_t>(k)] = m_sensorTypes.GetType(status.ChannelSensor(k)).sampleFormat;
     }
-    const std::size_t consumed =
-        DecodeSampleFields(buffer, std::span(formats).first(static_cast<std::size_t>(channels)),
-                           status.m_builtInGain, status.m_builtInOffset, m_run.m_decodedSamples);
-    if (consumed > 0 && store) {
-        Hooks().AppendFrameValues(m_run.m_decodedSamples, 1);
-    }
-    return static_cast<std::int32_t>(consumed);
+    return DecodeSampleFields(buffer, std::span(formats).first(static_cast<std::size_t>(channels)),
+                              status.m_builtInGain, status.m_builtInOffset, m_run.m_decodedSamples);
 }

@@ -55,6 +55,9 @@ public:
     void LoggerAnswered(bool builtIn);
     // The logger counts as found from now on; never undone.
     void MarkConnected() { m_connected = 1; }
+    // Asks for a power cycle of the logger at the next tick, after which the port opens again (the
+    // user's "Reset Logger").
+    void RequestReset() { m_resetRequested = 1; }
 
     [[nodiscard]] ConnectionState State() const { return m_state; }
     [[nodiscard]] bool IsConnected() const { return m_connected != 0; }

@@ -9,6 +9,7 @@
 #include "logger/LinkNotices.h"
 #include "logger/LoggerRequest.h"
 #include "logger/RequestQueue.h"
+#include "logger/RunRecorder.h"
 #include "logger/RunState.h"
 #include "logger/StatusInfo.h"
 #include "platform/PlatformHelpers.h"
@@ -422,7 +423,8 @@ void CResponseParser::ActOnEcho() {
         return;
     case ExternalCommand::MemoryFull:
         // A garbled reply can carry this echo too: Return must not clear the logger's memory.
-        if (AskYesNo("Memory Full!\nDo you want to clear the Logger's memory?", DefaultAnswer::No) == kAnswerYes) {
+        if (AskYesNo("Memory Full!\nDo you want to clear the Logger's memory?", DefaultAnswer::No) ==
+            kAnswerYes) {
             m_events->QueueClearMemory();
             MarkReply();
             if (m_queue.CurrentRequest().code == RequestCode::Run) {
@@ -452,7 +454,12 @@ CResponseParser::Step CResponseParser::ExternalTail() {
         // Only a header inside the read gets here (the loop runs a state once its bytes are in):
         // the parser is at the new reply already.
         if (state == ParserState::SlowRunFrame) {
+            const bool recording = m_run.m_arraysFresh == 0;
             m_notices.Host().OnExperimentEnded();
+            // The samples before the cut are kept; the user learns why the run stopped.
+            if (recording) {
+                m_notices.ShowStatusText(kRunCutOffText);
+            }
         }
         return Step::Continue;
     }

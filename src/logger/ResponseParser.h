@@ -110,6 +110,8 @@ public:
     // when the logger answers an auto-detect request with its own state.
     void SetAutoDetectWanted(int flag) { m_autoDetectWanted = flag != 0 ? 1 : 0; }
     [[nodiscard]] int AutoDetectWanted() const { return m_autoDetectWanted; }
+    // The live-values answer has come: the next built-in data frame is run data.
+    void ClearLiveAnswer() { m_liveAnswer = 0; }
 
     // The link routes the events to itself; a test may put a recording handler in between.
     void RouteEventsTo(IParserEvents& events) { m_events = &events; }

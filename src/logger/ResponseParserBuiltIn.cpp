@@ -4,6 +4,7 @@
 #include "logger/LinkNotices.h"
 #include "logger/LoggerRequest.h"
 #include "logger/RequestQueue.h"
+#include "logger/RunRecorder.h"
 #include "logger/RunState.h"
 #include "logger/StatusInfo.h"
 
@@ -169,8 +170,12 @@ CResponseParser::Step CResponseParser::ReadBuiltInBody() {
     if (!body) {
         SetState(ParserState::BuiltInHeader, 1);
         if (state == ParserState::BuiltInDataFrame) {
+            const bool recording = m_run.m_arraysFresh == 0 && m_liveAnswer == 0;
             m_notices.Host().OnExperimentEnded();
             m_liveAnswer = 0;
+            if (recording) {
+                m_notices.ShowStatusText(kRunCutOffText);
+            }
         }
         return Step::Return;
     }

@@ -14,6 +14,7 @@ struct WindowSearchCase {
     int searchStartMs;       // the period of the timer that starts the search
     std::uint32_t baud;      // the speed the search opens the line at
     std::uint64_t readyAtMs; // the search's second step after its start sees the answer
+    const char* lastText;    // the status text once the found logger has been served
 
     friend void PrintTo(const WindowSearchCase& c, std::ostream* os) { *os << c.name; }
 };
@@ -29,11 +30,11 @@ TEST_P(ViewTimers, TheMainViewsTimersRunAtTheirPeriodsAndFindTheSimulatedLogger)
         int periodMs;
         bool running; // from the first update on
     } periods[] = {
-        {ViewTimer::DownloadWatchdog, 500, true},   {ViewTimer::ResetAndSearch, 100, true},
-        {ViewTimer::RequestQueue, 300, true},       {ViewTimer::SearchStart, c.searchStartMs, true},
-        {ViewTimer::Receive, 20, true},             {ViewTimer::PendingOperation, 500, true},
-        {ViewTimer::LiveValues, 200, true},         {ViewTimer::Redraw, 100, true},
-        {ViewTimer::KeepDisplayLit, 60000, true},   {ViewTimer::SensorDetection, 1000, false},
+        {ViewTimer::DownloadWatchdog, 500, true}, {ViewTimer::ResetAndSearch, 100, true},
+        {ViewTimer::RequestQueue, 300, true},     {ViewTimer::SearchStart, c.searchStartMs, true},
+        {ViewTimer::Receive, 20, true},           {ViewTimer::PendingOperation, 500, true},
+        {ViewTimer::LiveValues, 200, true},       {ViewTimer::Redraw, 100, true},
+        {ViewTimer::KeepDisplayLit, 60000, true}, {ViewTimer::SensorDetection, 1000, false},
     };
     for (const auto& p : periods) {
         const QTimer* timer = rig.View().Timer(p.timer);
@@ -55,18 +56,25 @@ TEST_P(ViewTimers, TheMainViewsTimersRunAtTheirPeriodsAndFindTheSimulatedLogger)
     EXPECT_EQ(rig.Doc().m_bSearchStarted, 1);
     EXPECT_EQ(rig.logger.LineSpeed(), c.baud);
 
-    rig.RunUntil([&] {
-        shown.insert(rig.Frame().StatusText(0));
-        return false;
-    }, 2000);
+    rig.RunUntil(
+        [&] {
+            shown.insert(rig.Frame().StatusText(0));
+            return false;
+        },
+        2000);
     EXPECT_EQ(rig.logger.IdentifyCount(), 1) << "one search, stopped by the answer";
-    EXPECT_EQ(shown, (std::set<QString>{"", "Logger ready."}));
-    EXPECT_EQ(rig.Frame().StatusText(0), "Logger ready.");
+    // The built-in logger is sent its live set-up as soon as it is found, and the request queue
+    // leaves the set-up's text in the status bar.
+    std::set<QString> expected{"", "Logger ready."};
+    expected.insert(c.lastText);
+    EXPECT_EQ(shown, expected);
+    EXPECT_EQ(rig.Frame().StatusText(0), c.lastText);
 }
 
 INSTANTIATE_TEST_SUITE_P(, ViewTimers,
-                         testing::Values(WindowSearchCase{"desktop", std::nullopt, 500, 19200, 700},
-                                         WindowSearchCase{"handheld", "7", 250, 57600, 400}),
+                         testing::Values(WindowSearchCase{"desktop", std::nullopt, 500, 19200, 700,
+                                                          "Logger ready."},
+                                         WindowSearchCase{"handheld", "7", 250, 57600, 400, "Setup Logger"}),
                          CaseName());
 
 TEST(RequestQueueTimer, TheMainViewsTimerSendsAQueuedSetupAndShowsItsTextInTheStatusBar) {

@@ -158,8 +158,17 @@ TEST(MainViewModesWithALogger, MetersModeLeavesAFoundLoggerAlone) {
     ASSERT_EQ(logger.Doc().m_bSearchStarted, 1);
     logger.view->SetViewMode(kViewMeters);
     EXPECT_EQ(logger.Doc().m_bSearchStarted, 1);
-    logger.RunUntil([] { return false; }, 1000);
-    EXPECT_EQ(logger.logger.IdentifyCount(), 1) << "no second search";
+    // The meters poll live values, whose status requests are the identify frame's bytes; a second
+    // search would show as the link detecting again.
+    bool searchedAgain = false;
+    logger.RunUntil(
+        [&] {
+            searchedAgain = searchedAgain || logger.Doc().m_session.Search().IsDetecting();
+            return false;
+        },
+        1000);
+    EXPECT_FALSE(searchedAgain) << "no second search";
+    EXPECT_TRUE(logger.Doc().m_session.IsConnected());
 }
 
 TEST_F(MainViewModes, AnOpenedProjectSetsTheModeAndTheSplitItsWordsSay) {

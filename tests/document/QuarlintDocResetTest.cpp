@@ -258,4 +258,22 @@ TEST(DocumentPowerResume, TakesTheSavedSetupOfTheSettingsFileAgain) {
     EXPECT_EQ(doc.m_setup.sensorNumbers[0], 14);
 }
 
+TEST(DocumentPowerResume, SendsTheSavedSetupAgainUnlessItHoldsValuesNoLoggerTakes) {
+    DocumentRig rig;
+    CQuarlintDoc& doc = rig.Reset();
+    rig.settings.m_savedSetup.inputCount = 8;
+    rig.settings.m_savedSetup.sensorNumbers = {2};
+    rig.settings.m_savedSetup.rateCode = 4;
+    ASSERT_TRUE(rig.settings.SaveSettings());
+    rig.power.Resume();
+    EXPECT_NE(doc.m_bOperationPending, 0);
+    EXPECT_EQ(doc.m_pendingOperation, 2);
+
+    doc.m_bOperationPending = 0;
+    rig.settings.m_savedSetup.sensorNumbers[3] = 99;
+    ASSERT_TRUE(rig.settings.SaveSettings());
+    rig.power.Resume();
+    EXPECT_EQ(doc.m_bOperationPending, 0) << "sensor 99 is no sensor type";
+}
+
 } // namespace

@@ -252,15 +252,18 @@ TEST_F(BuiltInReceiveRing, TheEndOfARunHoldsTheParserForASecondWithoutHoldingThe
     const Bytes frame = BuildBuiltInReply(0x09, {0x01, 0x02});
     bytes.insert(bytes.end(), frame.begin(), frame.end());
     rig.Receive(bytes);
-    EXPECT_EQ(rig.host.calls, Strings{"EndBuiltInRun"});
+    const Strings endOfRun{"EndBuiltInRun", "OnExperimentEnded", "CloseIfExitRequested"};
+    EXPECT_EQ(rig.host.calls, endOfRun);
     EXPECT_TRUE(rig.link->IsReplyReceived());
 
     rig.clock.Advance(980);
     rig.link->PollPort();
-    EXPECT_EQ(rig.host.calls.size(), 1u);
+    EXPECT_EQ(rig.host.calls, endOfRun);
     rig.clock.Advance(20);
     rig.link->PollPort();
-    EXPECT_EQ(rig.host.calls, (Strings{"EndBuiltInRun", "HandleBuiltInDataFrame(01 02)"}))
+    Strings afterPause = endOfRun;
+    afterPause.push_back("HandleBuiltInDataFrame(01 02)");
+    EXPECT_EQ(rig.host.calls, afterPause)
         << "the waiting frame is parsed once the pause is over, without new bytes";
 }
 

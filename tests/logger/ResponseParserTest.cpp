@@ -140,7 +140,7 @@ std::vector<ReplyCase> ExternalCases() {
         const Bytes frame{0x01, 0x02, 0x03};
         cases.push_back(External("slow_run_frame", LongReply(0x10, 0, frame, WithRate(4)),
                                  Join({StatusCalls(LongBody(0, 3, WithRate(4))),
-                                       {"StartRunFromStatus"},
+                                       {"StartRunFromStatus", "OnRunStarted(1)"},
                                        {HookCall("HandleSlowRunFrame", frame)}}),
                                  false, kConnected));
     }
@@ -155,14 +155,14 @@ std::vector<ReplyCase> ExternalCases() {
         cases.push_back(External("slow_run_frame_after_a_long_status_of_model_7",
                                  LongReply(0x10, 0, frame, model7),
                                  Join({StatusCalls(LongBody(0, 3, model7)),
-                                       {"StartRunFromStatus"},
+                                       {"StartRunFromStatus", "OnRunStarted(1)"},
                                        {HookCall("HandleSlowRunFrame", frame)}}),
                                  false, kConnected));
         const Bytes shortBody = BuildShortStatusBody(WithRate(4), 0, 3);
         cases.push_back(External("slow_run_frame_after_a_short_status_of_model_9",
                                  BuildExternalReply(0x00, shortBody, frame),
                                  Join({StatusCalls(shortBody, true),
-                                       {"StartRunFromStatus"},
+                                       {"StartRunFromStatus", "OnRunStarted(1)"},
                                        {HookCall("HandleSlowRunFrame", frame)}}),
                                  false, kConnected));
     }
@@ -173,7 +173,7 @@ std::vector<ReplyCase> ExternalCases() {
             "fast_run_stream_ends_at_the_next_reply",
             Concat({BuildExternalReply(0x10, firstBody, frames), LongReply(0x12, 0x77)}),
             Join({StatusCalls(firstBody),
-                  {"StartRunFromStatus"},
+                  {"StartRunFromStatus", "OnRunStarted(1)"},
                   {HookCall("HandleFastRunFrame", {0x01, 0x23}), HookCall("HandleFastRunFrame", {0x45, 0x67}),
                    HookCall("HandleFastRunFrame", {0x89, 0xAB})},
                   StatusCalls(LongBody(0x77))}),
@@ -184,7 +184,7 @@ std::vector<ReplyCase> ExternalCases() {
         const Bytes frame{0x00, 0x10, 0x00, 0x20};
         ReplyCase c = External("word_frames_of_a_fast_run", LongReply(0x10, 0, frame, status),
                                Join({StatusCalls(LongBody(0, 4, status)),
-                                     {"StartRunFromStatus"},
+                                     {"StartRunFromStatus", "OnRunStarted(1)"},
                                      {HookCall("HandleFastRunFrame", frame)}}),
                                false, kConnected, [](ReplyRig& r) {
                                    EXPECT_NE(r.link.Run().m_fastRun, 0);
@@ -198,7 +198,8 @@ std::vector<ReplyCase> ExternalCases() {
         const Bytes body = LongBody(0, 2, WithRate(5));
         ReplyCase c = External("ten_bit_fast_frames_are_taken_and_dropped",
                                BuildExternalReply(0x10, body, {0x01, 0x02, 0x03, 0x04}),
-                               Join({StatusCalls(body), {"StartRunFromStatus"}}), false, [](ReplyRig& r) {
+                               Join({StatusCalls(body), {"StartRunFromStatus", "OnRunStarted(1)"}}), false,
+                               [](ReplyRig& r) {
                                    r.link.Search().MarkConnected();
                                    r.events.longStatusTwelveBit = false;
                                });
@@ -259,9 +260,10 @@ std::vector<ReplyCase> ExternalCases() {
                  }));
     {
         const Bytes result = Fill(10, 0x20);
-        cases.push_back(External("timing_result", BuildExternalReply(0x39, LongBody(0), result),
-                                 Join({StatusCalls(LongBody(0)), {HookCall("HandleTimingResult", result)}}),
-                                 false));
+        cases.push_back(External(
+            "timing_result", BuildExternalReply(0x39, LongBody(0), result),
+            Join({StatusCalls(LongBody(0)), {HookCall("HandleTimingResult", result), "OnRunStarted(3)"}}),
+            true));
     }
     cases.push_back(External("kind_9_without_timing_frames_answers", LongReply(0x19, 0x77),
                              StatusCalls(LongBody(0x77)), true));
@@ -450,7 +452,8 @@ std::vector<ReplyCase> BuiltInCases() {
         },
         [](ReplyRig& r) { EXPECT_EQ(r.link.GetStatus().m_autoDetect, 0); }));
     cases.push_back(BuiltIn("timing_result", BuildBuiltInReply(0x11, Fill(16, 0x30)),
-                            {HookCall("HandleBuiltInTimingResult", Fill(16, 0x30))}));
+                            {HookCall("HandleBuiltInTimingResult", Fill(16, 0x30)), "OnRunStarted(3)"},
+                            true));
     cases.push_back(BuiltIn("download_start", BuildBuiltInReply(0xAA, {0x01, 0x00}),
                             {HookCall("StartBuiltInDownload", {0x01, 0x00})}));
     cases.push_back(BuiltIn("unknown_type_leaves_its_payload_to_the_search",

@@ -93,13 +93,7 @@ protected:
 
     // The set-up frames among the commands the logger received.
     [[nodiscard]] std::vector<Bytes> SetupFrames() const {
-        std::vector<Bytes> frames;
-        for (const Bytes& c : rig.Commands()) {
-            if ((c[0] == 0xEB ? c[2] : c[3]) == GetParam().setupCommand) {
-                frames.push_back(c);
-            }
-        }
-        return frames;
+        return rig.UserSetupFrames(GetParam().setupCommand);
     }
 
     // The set-up frame laid out byte by byte, with the input codes and rate record of the built-in
@@ -142,7 +136,8 @@ protected:
             return static_cast<std::uint16_t>(((type.idCodeLow + type.idCodeHigh) / 2) |
                                               static_cast<std::uint16_t>(type.sampleFormat));
         };
-        Bytes frame{0xBC, 0x9E, 0x22, 0xFA, 0x00};
+        // Flags: the live set-up switched the logger's sensor detection on, and the sheet keeps it.
+        Bytes frame{0xBC, 0x9E, 0x22, 0xFA, 0x01};
         for (const std::uint8_t sensor :
              {kTemperature, std::uint8_t{0}, kDistance, std::uint8_t{0}, std::uint8_t{0}, std::uint8_t{0},
               std::uint8_t{0}, std::uint8_t{0}}) {
@@ -210,6 +205,7 @@ TEST_P(SetupEndToEnd, TheSetUpMadeInTheSheetArrivesAsItsFrameAndIsConfirmed) {
     expected.triggerType = 1;
     expected.triggerLevel = 30;
     expected.triggerSource = 2;
+    expected.autoDetect = BuiltIn() ? 1 : 0;
     EXPECT_EQ(rig.doc->m_setup, expected);
     if (!BuiltIn()) {
         // The logger reports the set-up back in its status.

@@ -1,17 +1,21 @@
 #pragma once
 
 #include "document/MainFrameBase.h"
+#include "document/ManualXValuePrompt.h"
 #include "document/QuarlintDoc.h"
 #include "document/QuarlintViewBase.h"
 #include "files/ProjectFileSaver.h"
 #include "platform/HandheldModelQuery.h"
 #include "platform/PowerNotifications.h"
+#include "platform/SuspendLock.h"
 #include "platform/UsbBridgeService.h"
 #include "sensors/SensorDialogs.h"
 #include "settings/AppSettings.h"
 #include "support/FakeClock.h"
 #include "support/FakeDataMapView.h"
 #include "support/FakeFileDialogs.h"
+#include "support/FakeMetersView.h"
+#include "support/FakeSerialPort.h"
 #include "support/FakeShellOpen.h"
 #include "support/FakeTableView.h"
 #include "support/FakeVideoView.h"
@@ -21,8 +25,10 @@
 #include "support/TempDir.h"
 #include "support/TestGraphView.h"
 
+#include <deque>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -97,26 +103,68 @@ public:
     std::vector<bool> saves;
 };
 
-// A main view with the test's panes: the plain graph and fakes of the data map, table and video.
-// The view registers itself with the document and goes before it.
+// A suspend lock that records its calls ("lock", "unlock", "cancel") into a log.
+class RecordingSuspendLock final : public ISuspendLock {
+public:
+    explicit RecordingSuspendLock(std::vector<std::string>& log) : m_log(log) {}
+    bool Lock() override { return Record("lock"); }
+    bool Unlock() override { return Record("unlock"); }
+    bool Cancel() override { return Record("cancel"); }
+
+private:
+    bool Record(const char* call) {
+        m_log.push_back(call);
+        return true;
+    }
+    std::vector<std::string>& m_log;
+};
+
+// The manual X value question with scripted answers (std::nullopt: Skip Value); with none left it
+// skips. Records the unit of each question.
+class ScriptedManualXPrompt final : public CManualXValuePrompt {
+public:
+    std::optional<double> AskValue(const std::string& unit) override {
+        units.push_back(unit);
+        if (answers.empty()) {
+            return std::nullopt;
+        }
+        const std::optional<double> answer = answers.front();
+        answers.pop_front();
+        return answer;
+    }
+    std::deque<std::optional<double>> answers;
+    std::vector<std::string> units;
+};
+
+// A main view with the test's panes: the plain graph and fakes of the data map, table, meters and
+// video. The view registers itself with the document and goes before it.
 class TestMainView final : public CQuarlintViewBase {
 public:
     explicit TestMainView(CQuarlintDoc& doc) : graph(doc), m_doc(doc) {
         m_pGraph = &graph;
         m_pDataMap = &dataMap;
         m_pTable = &table;
+        m_pMeters = &meters;
         m_pVideo = &video;
         SetDocument(&doc);
         doc.SetView(this);
     }
     ~TestMainView() override { m_doc.SetView(nullptr); }
     void MetersFollowMeterList() override { ++metersFollowed; }
+    void DrawBusyIcon() override { ++busyIcons; }
+    bool StartStatusTimer() override { return statusTimerRuns = true; }
+    void StopStatusTimer() override { statusTimerRuns = false; }
+    void CloseSuspendWarning() override { ++suspendWarningCloses; }
 
     TestGraphView graph;
     FakeDataMapView dataMap;
     FakeTableView table;
+    FakeMetersView meters;
     FakeVideoView video;
     int metersFollowed = 0;
+    int busyIcons = 0;
+    bool statusTimerRuns = false;
+    int suspendWarningCloses = 0;
 
 private:
     CQuarlintDoc& m_doc;
@@ -124,7 +172,8 @@ private:
 
 // Everything a document is built with, as fakes, with the settings file in a fresh folder and the
 // desktop's model flags (set model before Make for the handheld). Make() builds the document;
-// Reset() builds it and runs its reset to the end on the fake clock.
+// Reset() builds it and runs its reset to the end on the fake clock. With UseFakePort() before Make
+// the link talks to an in-memory port (port) instead of the platform's.
 struct DocumentRig {
     DocumentRig()
         : home("QUARLINT_HOME", folder.Path().string()), settings(folder.File("QuarlintSettings")),
@@ -138,14 +187,27 @@ struct DocumentRig {
         services.gpo = &gpo;
         services.bridge = &bridge;
         services.power = &power;
-        services.sensorDialogs = &dialogs;
+        services.sensorDialogs = sensorDialogs != nullptr ? sensorDialogs : &dialogs;
         services.frame = &frame;
         services.projectFile = ownProjectFile ? nullptr : &projectFile;
         services.fileDialogs = &fileDialogs;
         services.shellOpen = &shellOpen;
         services.wallClock = &wallClock;
+        services.freeMemory = [this] { return freeMemory; };
+        services.suspendLock = &suspendLock;
+        services.manualXPrompt = &manualX;
+        if (m_fakePort) {
+            auto fake = std::make_unique<FakeSerialPort>(clock);
+            port = fake.get();
+            services.port = std::move(fake);
+        } else if (m_port) {
+            services.port = std::move(m_port);
+        }
         return services;
     }
+    void UseFakePort() { m_fakePort = true; }
+    // The link's port for the next Make (a real one on a simulated logger's pseudo-terminal).
+    void UsePort(std::unique_ptr<CSerialPort> linkPort) { m_port = std::move(linkPort); }
     CQuarlintDoc& Make() {
         doc = std::make_unique<CQuarlintDoc>(Services());
         return *doc;
@@ -174,11 +236,21 @@ struct DocumentRig {
     FakePowerNotifications power;
     std::vector<std::string> log;
     LoggingSensorDialogs dialogs{log};
+    CSensorDialogs* sensorDialogs = nullptr; // when set, in place of dialogs
     CMainFrameBase frame;
     FakeProjectFile projectFile;
     bool ownProjectFile = false; // the save questions use the document's own save, not projectFile
     FakeFileDialogs fileDialogs;
     FakeShellOpen shellOpen;
     FakeWallClock wallClock{{2026, 12, 17, 10, 57, 18, 0, 4}};
+    std::uint64_t freeMemory = 8'000'000'000; // what the memory guard reads
+    std::vector<std::string> suspendCalls;
+    RecordingSuspendLock suspendLock{suspendCalls};
+    ScriptedManualXPrompt manualX;
+    FakeSerialPort* port = nullptr; // with UseFakePort
     std::unique_ptr<CQuarlintDoc> doc;
+
+private:
+    bool m_fakePort = false;
+    std::unique_ptr<CSerialPort> m_port;
 };

@@ -2,6 +2,7 @@
 
 #include "logger/LinkHost.h"
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -20,7 +21,12 @@ public:
     void OnLoggerStatus(int changed) override {
         calls.push_back("OnLoggerStatus(" + std::to_string(changed) + ")");
     }
-    void OnExperimentEnded() override { calls.push_back("OnExperimentEnded"); }
+    void OnExperimentEnded() override {
+        calls.push_back("OnExperimentEnded");
+        if (onExperimentEnded) {
+            onExperimentEnded();
+        }
+    }
     void CloseIfExitRequested() override { calls.push_back("CloseIfExitRequested"); }
     void SendLiveSetup(bool keepSensors) override {
         calls.push_back(keepSensors ? "SendLiveSetup(keep)" : "SendLiveSetup(default)");
@@ -42,6 +48,16 @@ public:
         level = chosenAveraging;
         return averagingAnswer;
     }
+    void OnRunStarted(std::uint8_t kind) override {
+        calls.push_back("OnRunStarted(" + std::to_string(kind) + ")");
+    }
+    void RefreshViewsIfDue() override { ++refreshes; }
+    [[nodiscard]] bool IsManualXAxis() const override { return manualXAxis; }
+    void AskManualXValue() override { calls.push_back("AskManualXValue"); }
+    [[nodiscard]] bool AreMetersShown() const override { return metersShown; }
+    void UpdateLiveChannels() override { calls.push_back("UpdateLiveChannels"); }
+    void RestartLivePoll() override { ++livePollRestarts; }
+    void SearchAgain() override { calls.push_back("SearchAgain"); }
     [[nodiscard]] bool IsPreview() const override { return preview; }
     [[nodiscard]] bool IsRunning() const override { return running; }
     [[nodiscard]] bool IsSetupSheetVisible() const override { return setupSheetVisible; }
@@ -49,8 +65,14 @@ public:
     std::vector<std::string> statusTexts;
     std::vector<std::string> calls;
     bool running = false;
+    // Runs after the notice is recorded: what the document does at the end of an experiment.
+    std::function<void()> onExperimentEnded;
     bool setupSheetVisible = false;
     bool statusTimerStarts = true;
+    bool manualXAxis = false;
+    bool metersShown = false;
+    int refreshes = 0;        // RefreshViewsIfDue calls
+    int livePollRestarts = 0; // RestartLivePoll calls
 
     int manualXClears = 0;
     int setupSaves = 0;

@@ -45,6 +45,8 @@ public:
     bool longStatusTwelveBit = true;
     // Runs in place of the chunk state's work when set; the download start then enters that state.
     std::function<void()> onBuiltInChunk;
+    // Runs in place of the link's decoding of the built-in identification block when set.
+    std::function<void(std::span<const std::uint8_t>)> onBuiltInIdentify;
     int tableRefreshes = 0;
     // Each AppendFrameValues call: its values (all eight) and its new-frame argument.
     struct AppendedFrame {
@@ -121,7 +123,11 @@ public:
     }
     void ParseBuiltInIdentify(std::span<const std::uint8_t> body) override {
         Record("ParseBuiltInIdentify(" + std::to_string(body.size()) + " bytes)");
-        Link().ParseBuiltInIdentify(body);
+        if (onBuiltInIdentify) {
+            onBuiltInIdentify(body);
+        } else {
+            Link().ParseBuiltInIdentify(body);
+        }
     }
     void HandleBuiltInDataFrame(std::span<const std::uint8_t> frame) override {
         Record("HandleBuiltInDataFrame", frame);

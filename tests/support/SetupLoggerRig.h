@@ -103,6 +103,13 @@ struct SetupLoggerRig {
                      }
                  }));
         loop.RunFor(2000);
+        // The built-in logger is given its live set-ups when it is found and once it has said
+        // which sensors it carries; the test's own set-ups come after them.
+        for (int ms = 0; model.Flags().onHandheld && ms < 5000 &&
+                         (link.Search().LiveSetupStage() < 2 || link.GetRequestQueue().IsActive());
+             ms += 100) {
+            loop.RunFor(100);
+        }
         commandsBefore = sim.Commands().size();
         return link.IsConnected();
     }
@@ -129,6 +136,23 @@ struct SetupLoggerRig {
                                 : static_cast<std::uint16_t>(((type.idCodeLow + type.idCodeHigh) / 2) |
                                                              static_cast<std::uint16_t>(type.sampleFormat));
         }
+        // The same probes stay plugged in when a live set-up turns the logger's detection on.
+        sim.BuiltIn().probeCodes = sim.BuiltIn().inputCodes;
+    }
+
+    // The set-up frames (command code setupCommand) the logger received since it was found, but
+    // for the built-in logger's live set-ups, told apart by their rate code 5 (no test set-up uses
+    // it): the document sends one whenever the detecting logger answers a status request.
+    [[nodiscard]] std::vector<Bytes> UserSetupFrames(std::uint8_t setupCommand) const {
+        std::vector<Bytes> frames;
+        for (const Bytes& c : Commands()) {
+            const bool builtIn = c[0] != 0xEB;
+            const bool liveSetup = builtIn && c.size() > 29 && c[29] == 5;
+            if ((builtIn ? c[3] : c[2]) == setupCommand && !liveSetup) {
+                frames.push_back(c);
+            }
+        }
+        return frames;
     }
 
     // The commands the logger received since it was found.

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "analysis/MovingAverage.h"
 #include "logger/LinkServices.h"
 #include "platform/UsbBridgeService.h"
 
@@ -7,8 +8,8 @@
 #include <string>
 
 // What a link under test is built with: the test's clocks, lines, port, settings and model flags,
-// the absent bridge service, and no folder for the calibration and user-sensor files, which a link
-// reads only when told to.
+// the absent bridge service, no folder for the calibration and user-sensor files, which a link
+// reads only when told to, and the analyses' moving average, as the document gives it.
 inline LinkServices TestLinkServices(const IClock& clock, IGpoDriver& gpo, std::unique_ptr<CSerialPort> port,
                                      CAppSettings& settings, HandheldModelFlags model,
                                      const IWallClock& wallClock) {
@@ -21,5 +22,6 @@ inline LinkServices TestLinkServices(const IClock& clock, IGpoDriver& gpo, std::
         .wallClock = wallClock,
         .bridge = SystemUsbBridgeService(),
         .appFolder = {},
+        .movingAverage = &MovingAverageAt,
     };
 }

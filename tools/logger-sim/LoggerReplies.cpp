@@ -115,3 +115,59 @@ Bytes BuildInfoBlock(std::uint8_t versionUnits, std::uint8_t versionHundredths, 
     PutWord(block, 11, static_cast<std::uint16_t>(halfScale));
     return block;
 }
+
+std::size_t PackedFrameLength(std::size_t readings, bool longForm) {
+    if (readings == 0 || readings > 8) {
+        return 0;
+    }
+    const std::size_t groups = (readings + 1) / 2;
+    const bool odd = readings % 2 != 0;
+    // The short form of an odd count leaves the last group without its third byte.
+    return odd && !longForm ? 3 * groups - 1 : 3 * groups;
+}
+
+Bytes BuildPackedFrame(const std::vector<std::uint16_t>& readings, bool longForm) {
+    const std::size_t n = readings.size();
+    Bytes frame(PackedFrameLength(n, longForm), 0);
+    const std::size_t first = n % 2 != 0 && longForm ? 1 : 0;
+    for (std::size_t i = 0; i < n; ++i) {
+        const std::size_t r = first + i;
+        const std::size_t g = r / 2 * 3;
+        const std::uint16_t value = readings[i] & 0x0FFF;
+        if (r % 2 == 0) {
+            frame[g] = static_cast<std::uint8_t>((frame[g] & 0xF0) | value >> 8);
+            frame[g + 1] = static_cast<std::uint8_t>(value);
+        } else {
+            frame[g] = static_cast<std::uint8_t>((frame[g] & 0x0F) | (value >> 8) << 4);
+            frame[g + 2] = static_cast<std::uint8_t>(value);
+        }
+    }
+    return frame;
+}
+
+Bytes BuildWordFrame(const std::vector<std::uint16_t>& readings) {
+    Bytes frame(2 * readings.size(), 0);
+    for (std::size_t i = 0; i < readings.size(); ++i) {
+        PutWord(frame, 2 * i, static_cast<std::uint16_t>((readings[i] & 0x0FFF) << 4));
+    }
+    return frame;
+}
+
+Bytes BuildTimingResult(const std::array<std::uint8_t, 4>& parameters, std::uint16_t t1, std::uint16_t t2,
+                        std::uint16_t t3) {
+    Bytes frame(parameters.begin(), parameters.end());
+    frame.resize(10, 0);
+    PutWord(frame, 4, t1);
+    PutWord(frame, 6, t2);
+    PutWord(frame, 8, t3);
+    return frame;
+}
+
+Bytes BuildBuiltInTimingPayload(const std::array<std::uint32_t, 4>& counts) {
+    Bytes payload(16, 0);
+    for (std::size_t i = 0; i < counts.size(); ++i) {
+        PutWord(payload, 4 * i, static_cast<std::uint16_t>(counts[i] >> 16));
+        PutWord(payload, 4 * i + 2, static_cast<std::uint16_t>(counts[i]));
+    }
+    return payload;
+}

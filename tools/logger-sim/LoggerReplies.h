@@ -62,3 +62,19 @@ inline constexpr std::size_t kLongStatusBytes = 45;
 
 // Frame type of the built-in info block.
 inline constexpr std::uint8_t kBuiltInInfoType = 0x08;
+
+// The external logger's packed sample frame of 12-bit readings (one per active input, in input
+// order): two readings in each group of three bytes, A = (byte 0 AND 0F) × 256 + byte 1 and
+// B = (byte 0 ÷ 16) × 256 + byte 2. An odd count has a short form that starts with A of the first
+// group and a long one that starts with its B (its A unused, sent as 0); an even count has one form.
+[[nodiscard]] Bytes BuildPackedFrame(const std::vector<std::uint16_t>& readings, bool longForm);
+// The packed frame's length: short and long forms of 1 to 8 readings.
+[[nodiscard]] std::size_t PackedFrameLength(std::size_t readings, bool longForm);
+// The word frame of the fastest model-9 streams: each reading left-aligned in 16 bits, high first.
+[[nodiscard]] Bytes BuildWordFrame(const std::vector<std::uint16_t>& readings);
+// The external timing result after its status: the four timing parameters, then t1, t2 and t3 in
+// units of 0.1 ms, high byte first.
+[[nodiscard]] Bytes BuildTimingResult(const std::array<std::uint8_t, 4>& parameters, std::uint16_t t1,
+                                      std::uint16_t t2, std::uint16_t t3);
+// The built-in timing result's payload: four counts of the 18.432 MHz clock, high byte first.
+[[nodiscard]] Bytes BuildBuiltInTimingPayload(const std::array<std::uint32_t, 4>& counts);

@@ -47,8 +47,18 @@ CPseudoTerminal::CPseudoTerminal() {
 }
 
 CPseudoTerminal::~CPseudoTerminal() {
-    ::close(m_slave);
-    ::close(m_master);
+    HangUp();
+}
+
+void CPseudoTerminal::HangUp() {
+    if (m_slave >= 0) {
+        ::close(m_slave);
+        m_slave = -1;
+    }
+    if (m_master >= 0) {
+        ::close(m_master);
+        m_master = -1;
+    }
 }
 
 int CPseudoTerminal::SlaveWaiting() const {

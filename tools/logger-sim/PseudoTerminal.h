@@ -29,6 +29,8 @@ public:
     [[nodiscard]] int SlaveWaiting() const;
     // The speed the line is set to, in baud; 0 when unknown.
     [[nodiscard]] std::uint32_t LineSpeed() const;
+    // Closes both ends this object holds: the program's end sees the line hang up.
+    void HangUp();
 
 private:
     int m_master = -1;

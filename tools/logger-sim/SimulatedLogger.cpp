@@ -65,13 +65,17 @@ int CSimulatedLogger::Pump(int waitMs) {
     for (;;) {
         std::uint8_t buffer[4096];
         ssize_t n;
-        while ((n = ::read(m_pty.MasterFd(), buffer, sizeof buffer)) > 0) {
+        while (!m_hungUp && (n = ::read(m_pty.MasterFd(), buffer, sizeof buffer)) > 0) {
             m_input.insert(m_input.end(), buffer, buffer + n);
         }
         handled += HandleInput();
+        SendDueSamples();
         const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
             deadline - std::chrono::steady_clock::now());
         if (handled > 0 || left.count() <= 0) {
+            return handled;
+        }
+        if (m_hungUp) {
             return handled;
         }
         pollfd pfd{m_pty.MasterFd(), POLLIN, 0};

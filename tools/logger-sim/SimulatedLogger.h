@@ -11,6 +11,7 @@
 #include <functional>
 #include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 // A data logger on a pseudo-terminal, for the end-to-end tests and by hand. It reads the commands
@@ -22,8 +23,34 @@
 // answer late, answer a set-up with a status that reports something else, or answer every identify
 // frame with noise, and put noise before its replies.
 //
+// It runs experiments as the loggers do (see SimulatedRun.cpp), paced by its clock: the external
+// logger's slow runs (a status and one packed frame per sample), fast runs (one status, then a
+// stream of packed or word frames), manual samples, live values and photogate timing results; the
+// built-in logger's runs of data frames that stop at the sample count, its manual samples, live
+// values and timing results. The raw readings are the test's choice, and a run can carry noise, a
+// cut or a lost frame, fall silent or hang up the line at a chosen sample.
+//
 // Single-threaded: Pump does all the work, on the caller's thread. Its replies contain no byte
 // that starts a reply header by chance.
+// One passage of a photogate timing run: the times in units of 0.1 ms (external) and the four
+// counts of the built-in logger's 18.432 MHz clock.
+struct SimPassage {
+    std::uint16_t t1 = 0;
+    std::uint16_t t2 = 0;
+    std::uint16_t t3 = 0;
+    std::array<std::uint32_t, 4> counts{};
+};
+
+// What can go wrong in a run, each at a sample index from 0 (-1: never).
+struct SimRunFaults {
+    int noiseBefore = -1; // noise bytes ahead of this sample's status (slow runs)
+    std::size_t noiseBytes = 12;
+    int cutFrame = -1;   // only the first half of this sample's frame goes out
+    int dropSample = -1; // this sample goes out not at all
+    int silentFrom = -1; // from this sample on, nothing is sent or answered
+    int hangUpAt = -1;   // the line hangs up at this sample
+};
+
 class CSimulatedLogger {
 public:
     enum class Behaviour {
@@ -57,9 +84,28 @@ public:
     // See CPseudoTerminal::SetAwaitDelivery; off when the program runs in another process.
     void SetAwaitDelivery(bool await) { m_pty.SetAwaitDelivery(await); }
 
-    // Reads what has arrived and answers every complete command. When waitMs > 0 and no complete
-    // command has come yet, waits up to that long for one. Returns the number of commands handled.
+    // Reads what has arrived and answers every complete command, then sends what a run has due by
+    // the clock. When waitMs > 0 and no complete command has come yet, waits up to that long for one.
+    // Returns the number of commands handled.
     int Pump(int waitMs = 0);
+
+    // --- Runs ---
+    // The time in milliseconds that paces a run; the steady clock unless set.
+    void SetClock(std::function<std::uint64_t()> nowMs) { m_nowMs = std::move(nowMs); }
+    // The raw 12-bit reading of active channel k (in input order) at sample s (from 0); by default
+    // 100 + 400 × k + s, rounded to 12 bits.
+    void SetReadings(std::function<std::uint16_t(int channel, int sample)> readings) {
+        m_readings = std::move(readings);
+    }
+    [[nodiscard]] SimRunFaults& Faults() { return m_faults; }
+    // The passages a timing run reports, all at once after it starts.
+    void SetPassages(std::vector<SimPassage> passages) { m_passages = std::move(passages); }
+    [[nodiscard]] bool IsRunning() const { return m_run.on; }
+    // The samples of the current or last run that went out whole.
+    [[nodiscard]] int SamplesSent() const { return m_run.sent; }
+    // Closes the line as an unplugged cable does: nothing more goes either way.
+    void HangUp();
+    [[nodiscard]] bool IsHungUp() const { return m_hungUp; }
 
     // Every complete command received, in order, as its bytes.
     [[nodiscard]] const std::vector<Bytes>& Commands() const { return m_commands; }
@@ -82,6 +128,36 @@ private:
                        const Bytes& tail = {});
     void ReleaseDelayedReplies();
 
+    // SimulatedRun.cpp
+    struct SimRun {
+        bool on = false;
+        bool builtIn = false;
+        bool fast = false;       // a stream of frames after one status
+        bool wordFrames = false; // the fastest model-9 rates
+        bool continuous = false; // records until stopped
+        std::size_t inputs = 0;
+        std::uint64_t startMs = 0;
+        double intervalMs = 0.0;
+        int next = 0;  // the sample due next
+        int count = 0; // samples of a counted run
+        int sent = 0;
+        int manualSamples = 0;
+    };
+    [[nodiscard]] std::uint64_t NowMs() const;
+    [[nodiscard]] std::vector<std::uint16_t> Readings(int sample) const;
+    void StartExternalRun();
+    void StartBuiltInRun();
+    void StopRun();
+    void SendExternalManualSample();
+    void SendBuiltInManualSample();
+    void SendDueSamples();
+    void SendExternalSample(int sample);
+    void SendBuiltInSample(int sample);
+    // The sample's frame with the cut fault applied; false when the whole sample is dropped.
+    bool ApplyFaults(int sample, Bytes& frame);
+    void SendTimingResults(bool builtIn);
+    void SendRaw(const Bytes& bytes);
+
     CPseudoTerminal m_pty;
     Behaviour m_behaviour = Behaviour::Answer;
     std::size_t m_noiseBefore = 0;
@@ -100,4 +176,11 @@ private:
     SimHeld m_held;
     SimBuiltInState m_builtIn;
     std::uint8_t m_lastCommand = 0; // the command byte of the previous external command
+
+    std::function<std::uint64_t()> m_nowMs;
+    std::function<std::uint16_t(int, int)> m_readings;
+    SimRunFaults m_faults;
+    std::vector<SimPassage> m_passages;
+    SimRun m_run;
+    bool m_hungUp = false;
 };

@@ -75,7 +75,9 @@ void CSimulatedLogger::TakeExternalSetup(const Bytes& command) {
     // EB 92 0F, used inputs, eight sensors, rate, samples index, trigger type, level, source, mode,
     // 0, and the clock: seconds, minutes, hours, weekday, day, month, year.
     SimStatus& s = m_status;
-    s.inputsUsed = command[3];
+    // The logger counts the inputs that carry a sensor, whatever count the program sends.
+    s.inputsUsed = static_cast<std::uint8_t>(std::count_if(command.begin() + 4, command.begin() + 12,
+                                                           [](std::uint8_t sensor) { return sensor != 0; }));
     std::copy_n(command.begin() + 4, 8, s.sensors.begin());
     s.rateCode = command[12];
     s.samples = ReportedSamples(command[13]);
@@ -129,10 +131,24 @@ void CSimulatedLogger::AnswerExternal(const Bytes& command) {
         ReplyExternal(kAnswered, m_status, code);
         return;
     case 0x44:
-    case 0x55:
-    case 0x63:
-    case 0x98:
+        StopRun();
+        ReplyExternal(kAnswered, m_status, code);
+        return;
     case 0xAA:
+        ReplyExternal(kAnswered, m_status, code);
+        if (m_status.rateCode == 0) {
+            SendExternalManualSample();
+        } else {
+            StartExternalRun();
+            SendDueSamples();
+        }
+        return;
+    case 0x63:
+        ReplyExternal(kAnswered, m_status, code);
+        SendTimingResults(false);
+        return;
+    case 0x55:
+    case 0x98:
         ReplyExternal(kAnswered, m_status, code);
         return;
     case 0x85:
@@ -177,13 +193,27 @@ void CSimulatedLogger::AnswerBuiltIn(const Bytes& command) {
     }
     case 0x01:
         Reply(BuildBuiltInReply(kRunStarted, {}));
+        StartBuiltInRun();
+        SendDueSamples();
         return;
     case 0x02:
+        StopRun();
         Reply(BuildBuiltInReply(kRunEnded, {}));
         return;
     case 0x03:
         Reply(BuildBuiltInReply(kAcknowledged, {}));
-        Reply(BuildBuiltInReply(kDataFrame, BuildLiveSample(m_builtIn)));
+        // At the manual rate the command takes a sample of the run; otherwise it asks for live values.
+        if (m_builtIn.rateCode == 0) {
+            SendBuiltInManualSample();
+        } else {
+            Reply(BuildBuiltInReply(kDataFrame, BuildLiveSample(m_builtIn)));
+        }
+        return;
+    case 0x0C:
+        if (command.size() >= 5) {
+            m_held.timingParams[1] = command[4];
+        }
+        SendTimingResults(true);
         return;
     case 0x0A:
         if (command.size() >= 5) {
@@ -193,8 +223,7 @@ void CSimulatedLogger::AnswerBuiltIn(const Bytes& command) {
         Reply(BuildBuiltInReply(kAutoDetectAcknowledged, {}));
         return;
     default:
-        // The timing parameter (0C) has no answer; the download (AA) answers with its word count
-        // and chunks.
+        // The download (AA) answers with its word count and chunks.
         return;
     }
 }

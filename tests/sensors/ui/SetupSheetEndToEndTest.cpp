@@ -88,12 +88,7 @@ TEST_P(SetupSheetEndToEnd, ASetUpPickedWithTheWidgetsIsSentEchoedAndConfirmed) {
     EXPECT_EQ(sheet->Window(), nullptr);
     rig.RunFor(3000);
 
-    std::vector<Bytes> frames;
-    for (const Bytes& c : rig.Commands()) {
-        if ((c[0] == 0xEB ? c[2] : c[3]) == GetParam().setupCommand) {
-            frames.push_back(c);
-        }
-    }
+    const std::vector<Bytes> frames = rig.UserSetupFrames(GetParam().setupCommand);
     ASSERT_EQ(frames.size(), 1u);
     const CRequestQueue& queue = rig.doc->m_session.GetRequestQueue();
     EXPECT_FALSE(queue.TimedOut());
@@ -110,6 +105,8 @@ TEST_P(SetupSheetEndToEnd, ASetUpPickedWithTheWidgetsIsSentEchoedAndConfirmed) {
     expected.triggerType = 1;
     expected.triggerLevel = 30;
     expected.triggerSource = 2;
+    // The built-in logger's live set-up switched its sensor detection on, and the sheet keeps it.
+    expected.autoDetect = GetParam().handheldModel == nullptr ? 0 : 1;
     EXPECT_EQ(rig.doc->m_setup, expected);
     if (GetParam().handheldModel == nullptr) {
         EXPECT_EQ(frames[0], (Bytes{0xEB, 0x92, 0x0F, 2, kTemperature, 0, kDistance, 0, 0, 0, 0, 0, 4, 3, 1,
