@@ -33,7 +33,8 @@
 // Start runs the start-up and the document's power-up wait on the fake clock. DriveTimers takes the
 // main view's timers over: each QTimer is stopped, so that real time never fires it, and its timeout
 // is emitted whenever the fake clock passes one of its periods (the status-query timer only while
-// the link has it on). After each tick the simulator takes in and answers what the link wrote.
+// the link has it on). After each tick the simulator takes in and answers what the link wrote, and
+// before each receive tick it sends what its run has due.
 struct AppRig {
     // handheldModel: the model the link detects when it is made; unset is the desktop.
     explicit AppRig(std::optional<std::string> handheldModel = std::nullopt)
@@ -83,7 +84,12 @@ struct AppRig {
             const int interval =
                 statusQuery ? ViewTimerPeriodMs(period.timer, Doc().GetLoggerKind()) : timer->interval();
             timer->stop();
-            loop.Add(static_cast<std::uint64_t>(interval), [this, timer, statusQuery] {
+            const bool receive = period.timer == ViewTimer::Receive;
+            loop.Add(static_cast<std::uint64_t>(interval), [this, timer, statusQuery, receive] {
+                if (receive) {
+                    // A running logger sends its due samples on its own, before the link reads.
+                    logger.Pump();
+                }
                 if (statusQuery) {
                     timer->stop();
                     if (!View().IsStatusTimerOn()) {
