@@ -31,7 +31,6 @@ constexpr std::int16_t kControlLevelTrigger = 4;
 constexpr std::int16_t kLastRepeatTick = 9;
 constexpr std::int16_t kSearchAgainTick = 10;
 constexpr std::int16_t kDropAfterTick = 20;
-constexpr std::uint64_t kPowerOffPauseMs = 100;
 // Timer 7 asks for live values at its first tick after a reset of the count, then every 7th.
 constexpr std::int32_t kLivePollEvery = 7;
 

@@ -136,7 +136,7 @@ bool FiniteX(float x) {
 class PathPlanner {
 public:
     PathPlanner(const PlotGeometry& g, const PlotValues& v, const PlotStyle& s, bool reduce, PlotPath& path)
-        : m_g(g), m_v(v), m_s(s), m_reduce(reduce), m_path(path), m_half(s.lineWidth / 2),
+        : m_g(g), m_v(v), m_s(s), m_path(path), m_half(s.lineWidth / 2),
           m_line(path.line, g.rect.left, g.rect.right, reduce), m_markers(path.markers, g.rect, reduce) {}
 
     // The pixel of sample k, or none when it is skipped.
@@ -339,7 +339,6 @@ private:
     const PlotGeometry& m_g;
     const PlotValues& m_v;
     const PlotStyle& m_s;
-    bool m_reduce;
     PlotPath& m_path;
     std::int32_t m_half;
     LineReducer m_line;

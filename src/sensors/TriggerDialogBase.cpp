@@ -8,7 +8,6 @@
 namespace {
 
 constexpr int kTypeNone = 0;
-constexpr int kTypeEvent = 3;
 constexpr int kTypeControlLevel = 4;
 constexpr int kTypeDuration = 5;
 

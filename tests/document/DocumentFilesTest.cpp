@@ -20,7 +20,8 @@ namespace {
 
 const char* const kDefaultProject = "Quarlint 17.12.26 10.57.18.wqd";
 const char* const kSaveQuestion = "Data has changed. Do you want to save the changes?";
-const char* const kRateQuestion = "Rate has changed. All data will be cleared. Do you want to save the existing data?";
+const char* const kRateQuestion =
+    "Rate has changed. All data will be cleared. Do you want to save the existing data?";
 
 std::string FileText(const std::string& path) {
     auto bytes = ReadFileBytes(path);
@@ -155,7 +156,9 @@ INSTANTIATE_TEST_SUITE_P(Names, DocumentSaveAs,
                                          SaveAsCase{"NoExtension", "exp1", "exp1.wqd"},
                                          SaveAsCase{"DotInTheFolder", "v1.2/exp", "v1.2/exp.wqd"},
                                          SaveAsCase{"TwoDots", "a.b.wqd", "a.b.wqd"}),
-                         [](const testing::TestParamInfo<SaveAsCase>& info) { return std::string(info.param.name); });
+                         [](const testing::TestParamInfo<SaveAsCase>& c) {
+                             return std::string(c.param.name);
+                         });
 
 TEST_F(DocumentFiles, SaveAfterASaveWritesTheSameFileWithoutADialog) {
     MakeData();
@@ -176,7 +179,7 @@ TEST_F(DocumentFiles, FailedSaveKeepsTheOldFileAndTheDataChanged) {
     const std::string saved = FileText(DataFolder() + "lesson.wqd");
 
     // The project cannot be written (nothing in it): the file stays as it was.
-    doc.m_pDataRoot->DeleteChildren();
+    (void)doc.m_pDataRoot->DeleteChildren();
     doc.m_bDataChanged = 1;
     EXPECT_FALSE(doc.SaveProjectFile(false));
     EXPECT_EQ(FileText(DataFolder() + "lesson.wqd"), saved);
@@ -244,7 +247,8 @@ struct OpenQuestionCase {
     bool opened;
 };
 
-class DocumentOpenOverChangedData : public DocumentFiles, public ::testing::WithParamInterface<OpenQuestionCase> {};
+class DocumentOpenOverChangedData : public DocumentFiles,
+                                    public ::testing::WithParamInterface<OpenQuestionCase> {};
 
 TEST_P(DocumentOpenOverChangedData, OpensOnlyWhenTheDataMayGo) {
     const OpenQuestionCase& c = GetParam();
@@ -252,7 +256,8 @@ TEST_P(DocumentOpenOverChangedData, OpensOnlyWhenTheDataMayGo) {
     MakeData();
     prompts.Answer(c.answer);
     if (c.answer == kAnswerYes) {
-        rig.fileDialogs.Choose(c.saveChoice ? std::optional<std::string>(DataFolder() + *c.saveChoice) : std::nullopt);
+        rig.fileDialogs.Choose(c.saveChoice ? std::optional<std::string>(DataFolder() + *c.saveChoice)
+                                            : std::nullopt);
     }
     rig.fileDialogs.Choose(other);
     doc.OnFileOpen();
@@ -264,14 +269,13 @@ TEST_P(DocumentOpenOverChangedData, OpensOnlyWhenTheDataMayGo) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Answers, DocumentOpenOverChangedData,
-                         testing::Values(OpenQuestionCase{"Cancel", kAnswerCancel, std::nullopt, false},
-                                         OpenQuestionCase{"YesButTheSaveIsCancelled", kAnswerYes, std::nullopt, false},
-                                         OpenQuestionCase{"YesAndSaved", kAnswerYes, "mine.wqd", true},
-                                         OpenQuestionCase{"No", kAnswerNo, std::nullopt, true}),
-                         [](const testing::TestParamInfo<OpenQuestionCase>& info) {
-                             return std::string(info.param.name);
-                         });
+INSTANTIATE_TEST_SUITE_P(
+    Answers, DocumentOpenOverChangedData,
+    testing::Values(OpenQuestionCase{"Cancel", kAnswerCancel, std::nullopt, false},
+                    OpenQuestionCase{"YesButTheSaveIsCancelled", kAnswerYes, std::nullopt, false},
+                    OpenQuestionCase{"YesAndSaved", kAnswerYes, "mine.wqd", true},
+                    OpenQuestionCase{"No", kAnswerNo, std::nullopt, true}),
+    [](const testing::TestParamInfo<OpenQuestionCase>& c) { return std::string(c.param.name); });
 
 TEST_F(DocumentFiles, OpenOfAFileThatCannotBeReadKeepsTheDocumentAndItsName) {
     MakeData();
@@ -337,19 +341,21 @@ TEST_P(DocumentSaveBeforeClear, SavesOrKeepsTheData) {
     const ClearCase& c = GetParam();
     MakeData();
     prompts.Answer(c.answer);
-    rig.fileDialogs.Choose(c.saveChoice ? std::optional<std::string>(DataFolder() + *c.saveChoice) : std::nullopt);
+    rig.fileDialogs.Choose(c.saveChoice ? std::optional<std::string>(DataFolder() + *c.saveChoice)
+                                        : std::nullopt);
     EXPECT_EQ(doc.ClearData(true), c.cleared);
     EXPECT_EQ(RootNames(), c.cleared ? "" : "Mine");
     EXPECT_EQ(ReadProjectFile(DataFolder(), "kept.wqd", LoggerKind::External).ok(), c.saved);
 }
 
-INSTANTIATE_TEST_SUITE_P(Answers, DocumentSaveBeforeClear,
-                         testing::Values(ClearCase{"YesSaves", kAnswerYes, "kept.wqd", true, true},
-                                         ClearCase{"YesWithTheSaveCancelled", kAnswerYes, std::nullopt, false, false},
-                                         ClearCase{"YesWithAFailedSave", kAnswerYes, "no such folder/kept.wqd", false, false},
-                                         ClearCase{"No", kAnswerNo, std::nullopt, true, false},
-                                         ClearCase{"Cancel", kAnswerCancel, std::nullopt, false, false}),
-                         [](const testing::TestParamInfo<ClearCase>& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Answers, DocumentSaveBeforeClear,
+    testing::Values(ClearCase{"YesSaves", kAnswerYes, "kept.wqd", true, true},
+                    ClearCase{"YesWithTheSaveCancelled", kAnswerYes, std::nullopt, false, false},
+                    ClearCase{"YesWithAFailedSave", kAnswerYes, "no such folder/kept.wqd", false, false},
+                    ClearCase{"No", kAnswerNo, std::nullopt, true, false},
+                    ClearCase{"Cancel", kAnswerCancel, std::nullopt, false, false}),
+    [](const testing::TestParamInfo<ClearCase>& c) { return std::string(c.param.name); });
 
 // --- CSV export ---------------------------------------------------------------------------------
 
@@ -371,7 +377,8 @@ TEST_F(DocumentFiles, GraphExportWritesThePlotsAndOpensTheFile) {
     EXPECT_EQ(request.filterPattern, "*.csv");
     EXPECT_EQ(request.folder, DataFolder());
     EXPECT_EQ(request.fileName, "Quarlint 17.12.26 10.57.18.csv");
-    EXPECT_EQ(FileText(DataFolder() + "out.csv"), "Time(s),Voltage(V),Current(V)\r\n0,1,0.5\r\n1,2,0.3\r\n2,3,\r\n");
+    EXPECT_EQ(FileText(DataFolder() + "out.csv"),
+              "Time(s),Voltage(V),Current(V)\r\n0,1,0.5\r\n1,2,0.3\r\n2,3,\r\n");
     EXPECT_EQ(rig.shellOpen.opened, std::vector<std::string>{DataFolder() + "out.csv"});
     EXPECT_EQ(b->m_decimals, 1);
 
@@ -419,7 +426,8 @@ TEST_F(DocumentFiles, ExportProposesTheProjectsNameWhenThereIsOne) {
 TEST_F(DocumentFiles, ImportMakesAFolderOfHiddenSeriesNamedByThePath) {
     std::filesystem::create_directories(DataFolder());
     const std::string path = DataFolder() + "cooling.csv";
-    Put(path, "Time(s),Temp(\xB0" "C),Light(%)\r\n0,20.5,100\r\n1,21\r\n2,N/A,7\r\n");
+    Put(path, "Time(s),Temp(\xB0"
+              "C),Light(%)\r\n0,20.5,100\r\n1,21\r\n2,N/A,7\r\n");
     rig.fileDialogs.Choose(path);
     doc.ImportCsv();
 
@@ -436,9 +444,11 @@ TEST_F(DocumentFiles, ImportMakesAFolderOfHiddenSeriesNamedByThePath) {
     const auto* temp = static_cast<const CDataSet*>(folder->GetChild(0));
     const auto* light = static_cast<const CDataSet*>(folder->GetChild(1));
     EXPECT_EQ(temp->m_name, "Temp");
-    EXPECT_EQ(temp->m_unit, "\u00B0" "C");
+    EXPECT_EQ(temp->m_unit, "\u00B0"
+                            "C");
     EXPECT_EQ(light->m_unit, "%");
-    EXPECT_EQ(std::vector<float>(temp->XValues().begin(), temp->XValues().end()), (std::vector<float>{0, 1, 2}));
+    EXPECT_EQ(std::vector<float>(temp->XValues().begin(), temp->XValues().end()),
+              (std::vector<float>{0, 1, 2}));
     EXPECT_EQ(std::vector<float>(temp->YValues().begin(), temp->YValues().end()),
               (std::vector<float>{20.5f, 21.0f, MissingValue}));
     EXPECT_EQ(std::vector<float>(light->YValues().begin(), light->YValues().end()),
@@ -462,7 +472,8 @@ struct ImportQuestionCase {
     std::vector<std::string> questions;
 };
 
-class DocumentImportOverData : public DocumentFiles, public ::testing::WithParamInterface<ImportQuestionCase> {};
+class DocumentImportOverData : public DocumentFiles,
+                               public ::testing::WithParamInterface<ImportQuestionCase> {};
 
 TEST_P(DocumentImportOverData, ClearsKeepsOrStopsAsAnswered) {
     const ImportQuestionCase& c = GetParam();
@@ -476,7 +487,8 @@ TEST_P(DocumentImportOverData, ClearsKeepsOrStopsAsAnswered) {
     std::filesystem::create_directories(DataFolder());
     Put(path, "Time(s),V(V)\r\n0,1\r\n10,2\r\n"); // every 10 seconds: rate code 3
     rig.fileDialogs.Choose(path);
-    rig.fileDialogs.Choose(c.saveChoice ? std::optional<std::string>(DataFolder() + *c.saveChoice) : std::nullopt);
+    rig.fileDialogs.Choose(c.saveChoice ? std::optional<std::string>(DataFolder() + *c.saveChoice)
+                                        : std::nullopt);
     doc.ImportCsv();
 
     std::vector<std::string> questions;
@@ -489,17 +501,21 @@ TEST_P(DocumentImportOverData, ClearsKeepsOrStopsAsAnswered) {
 
 INSTANTIATE_TEST_SUITE_P(
     Answers, DocumentImportOverData,
-    testing::Values(ImportQuestionCase{"OtherRateCancel", 4, 1, {kAnswerCancel}, std::nullopt, "old", {kRateQuestion}},
-                    ImportQuestionCase{"OtherRateNoClears", 4, 1, {kAnswerNo}, std::nullopt, "new", {kRateQuestion}},
-                    ImportQuestionCase{"OtherRateYesSavesAndClears", 4, 1, {kAnswerYes}, "kept.wqd", "new", {kRateQuestion}},
-                    // Data that could not be saved stays, and nothing is imported.
-                    ImportQuestionCase{"OtherRateYesButTheSaveIsCancelled", 4, 1, {kAnswerYes}, std::nullopt, "old",
-                                       {kRateQuestion}},
-                    ImportQuestionCase{"SameRateKeepsTheData", 3, 1, {}, std::nullopt, "both", {}},
-                    ImportQuestionCase{"NoStoredRateKeepsTheData", 255, 1, {}, std::nullopt, "both", {}},
-                    ImportQuestionCase{"SameRateClearsAfterAsking", 3, 0, {kAnswerNo}, std::nullopt, "new", {kSaveQuestion}},
-                    ImportQuestionCase{"SameRateClearCancelled", 3, 0, {kAnswerCancel}, std::nullopt, "old", {kSaveQuestion}}),
-    [](const testing::TestParamInfo<ImportQuestionCase>& info) { return std::string(info.param.name); });
+    testing::Values(
+        ImportQuestionCase{"OtherRateCancel", 4, 1, {kAnswerCancel}, std::nullopt, "old", {kRateQuestion}},
+        ImportQuestionCase{"OtherRateNoClears", 4, 1, {kAnswerNo}, std::nullopt, "new", {kRateQuestion}},
+        ImportQuestionCase{
+            "OtherRateYesSavesAndClears", 4, 1, {kAnswerYes}, "kept.wqd", "new", {kRateQuestion}},
+        // Data that could not be saved stays, and nothing is imported.
+        ImportQuestionCase{
+            "OtherRateYesButTheSaveIsCancelled", 4, 1, {kAnswerYes}, std::nullopt, "old", {kRateQuestion}},
+        ImportQuestionCase{"SameRateKeepsTheData", 3, 1, {}, std::nullopt, "both", {}},
+        ImportQuestionCase{"NoStoredRateKeepsTheData", 255, 1, {}, std::nullopt, "both", {}},
+        ImportQuestionCase{
+            "SameRateClearsAfterAsking", 3, 0, {kAnswerNo}, std::nullopt, "new", {kSaveQuestion}},
+        ImportQuestionCase{
+            "SameRateClearCancelled", 3, 0, {kAnswerCancel}, std::nullopt, "old", {kSaveQuestion}}),
+    [](const testing::TestParamInfo<ImportQuestionCase>& c) { return std::string(c.param.name); });
 
 TEST_F(DocumentFiles, ImportThatIsCancelledOrBeyondTheLimitsImportsNothing) {
     MakeData();

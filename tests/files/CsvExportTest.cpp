@@ -40,7 +40,8 @@ TEST(CsvExportLayout, WithATimeColumnIsWrittenByteForByte) {
     const std::vector<const CDataSet*> sets = {temperature.get(), force.get(), nullptr, signal.get()};
     const CsvTimeColumn time = SecondsColumn(*temperature);
 
-    const std::string expected = std::string("Time(s),Temperature(\xB0") + "C),Force  left(mN),Signal(\xB5" + "V)\r\n" +
+    const std::string expected = std::string("Time(s),Temperature(\xB0") + "C),Force  left(mN),Signal(\xB5" +
+                                 "V)\r\n" +
                                  "0,20.5,1.5,500000\r\n"
                                  "1,N/A,2,\r\n"
                                  "2,21.3,,\r\n";
@@ -100,19 +101,23 @@ TEST_P(CsvExportRows, PutEachValueOnTheLineOfItsSampleNumber) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, CsvExportRows,
-    testing::Values(
-        RowCase{"ShorterSeriesEndsWithEmptyCells", {{0, 1, 2}, {0, 1, 2, 3, 4}},
-                {"10,11", "20,21", "30,31", ",41", ",51"}, 0},
-        RowCase{"LateStartLeavesTheFirstCellsEmpty", {{2, 3, 4}}, {"", "", "10", "20", "30"}, 0},
-        RowCase{"SkippedSampleNumberGivesAnEmptyCell", {{0, 1, 3}}, {"10", "20", "", "30"}, 0},
-        // Cropped data keeps its sample numbers: its lines reach its last one, not its count.
-        RowCase{"CroppedSeriesKeepsEveryValue", {{10, 11, 12}},
-                {"", "", "", "", "", "", "", "", "", "", "10", "20", "30"}, 0},
-        // A second value on a line has no cell; the values after it still find theirs.
-        RowCase{"RepeatedSampleNumberDoesNotStopTheSeries", {{0, 1, 1, 2}}, {"10", "20", "40"}, 1},
-        RowCase{"NegativeOrNotANumberXHasNoLine", {{-1, NAN, 0, 1}}, {"30", "40"}, 2},
-        RowCase{"FractionalXStandsOnTheLineOfItsWholePart", {{0.25f, 1.75f}}, {"10", "20"}, 0}),
-    [](const testing::TestParamInfo<RowCase>& info) { return std::string(info.param.name); });
+    testing::Values(RowCase{"ShorterSeriesEndsWithEmptyCells",
+                            {{0, 1, 2}, {0, 1, 2, 3, 4}},
+                            {"10,11", "20,21", "30,31", ",41", ",51"},
+                            0},
+                    RowCase{"LateStartLeavesTheFirstCellsEmpty", {{2, 3, 4}}, {"", "", "10", "20", "30"}, 0},
+                    RowCase{"SkippedSampleNumberGivesAnEmptyCell", {{0, 1, 3}}, {"10", "20", "", "30"}, 0},
+                    // Cropped data keeps its sample numbers: its lines reach its last one, not its count.
+                    RowCase{"CroppedSeriesKeepsEveryValue",
+                            {{10, 11, 12}},
+                            {"", "", "", "", "", "", "", "", "", "", "10", "20", "30"},
+                            0},
+                    // A second value on a line has no cell; the values after it still find theirs.
+                    RowCase{
+                        "RepeatedSampleNumberDoesNotStopTheSeries", {{0, 1, 1, 2}}, {"10", "20", "40"}, 1},
+                    RowCase{"NegativeOrNotANumberXHasNoLine", {{-1, NAN, 0, 1}}, {"30", "40"}, 2},
+                    RowCase{"FractionalXStandsOnTheLineOfItsWholePart", {{0.25f, 1.75f}}, {"10", "20"}, 0}),
+    [](const testing::TestParamInfo<RowCase>& c) { return std::string(c.param.name); });
 
 struct TimeCase {
     const char* name;
@@ -141,19 +146,20 @@ TEST_P(CsvExportTimeCells, ShowTheTimeOfTheSampleAsTheAxisDoes) {
 
 INSTANTIATE_TEST_SUITE_P(
     Units, CsvExportTimeCells,
-    testing::Values(TimeCase{"ManualSamples", 0, 3, "(s)", 7, "Samples", "7"},
-                    TimeCase{"EverySecondInSeconds", 4, 3, "(s)", 12, "Time(s)", "12"},
-                    TimeCase{"TenPerSecondInSeconds", 5, 3, "(s)", 3, "Time(s)", "0.3"},
-                    TimeCase{"TwentyFivePerSecondInMilliseconds", 6, 2, "(ms)", 2, "Time(ms)", "80"},
-                    TimeCase{"TwentyFivePerSecondInSeconds", 6, 3, "(s)", 2, "Time(s)", "0.08"},
-                    TimeCase{"TwoThousandPerSecond", 9, 3, "(s)", 3, "Time(s)", "0.003"},
-                    // Clocks count from the start and are not limited to 60 minutes or 24 hours.
-                    TimeCase{"EveryMinuteOnTheMinuteClock", 2, 4, "(mm:ss)", 62, "Time(mm:ss)", "62:00"},
-                    TimeCase{"EverySecondOnTheMinuteClock", 4, 4, "(mm:ss)", 3725, "Time(mm:ss)", "62:05"},
-                    TimeCase{"EveryTenSecondsOnTheHourClock", 3, 5, "(hh:mm:ss)", 9000, "Time(hh:mm:ss)", "25:00:00"},
-                    TimeCase{"EveryMinuteAsADate", 2, 6, "(Date)", 90, "Time(Date)", "03/04/09 14:00:15"},
-                    TimeCase{"FastRateOnAClockCountsWholeSeconds", 7, 4, "(mm:ss)", 250, "Time(mm:ss)", "00:02"}),
-    [](const testing::TestParamInfo<TimeCase>& info) { return std::string(info.param.name); });
+    testing::Values(
+        TimeCase{"ManualSamples", 0, 3, "(s)", 7, "Samples", "7"},
+        TimeCase{"EverySecondInSeconds", 4, 3, "(s)", 12, "Time(s)", "12"},
+        TimeCase{"TenPerSecondInSeconds", 5, 3, "(s)", 3, "Time(s)", "0.3"},
+        TimeCase{"TwentyFivePerSecondInMilliseconds", 6, 2, "(ms)", 2, "Time(ms)", "80"},
+        TimeCase{"TwentyFivePerSecondInSeconds", 6, 3, "(s)", 2, "Time(s)", "0.08"},
+        TimeCase{"TwoThousandPerSecond", 9, 3, "(s)", 3, "Time(s)", "0.003"},
+        // Clocks count from the start and are not limited to 60 minutes or 24 hours.
+        TimeCase{"EveryMinuteOnTheMinuteClock", 2, 4, "(mm:ss)", 62, "Time(mm:ss)", "62:00"},
+        TimeCase{"EverySecondOnTheMinuteClock", 4, 4, "(mm:ss)", 3725, "Time(mm:ss)", "62:05"},
+        TimeCase{"EveryTenSecondsOnTheHourClock", 3, 5, "(hh:mm:ss)", 9000, "Time(hh:mm:ss)", "25:00:00"},
+        TimeCase{"EveryMinuteAsADate", 2, 6, "(Date)", 90, "Time(Date)", "03/04/09 14:00:15"},
+        TimeCase{"FastRateOnAClockCountsWholeSeconds", 7, 4, "(mm:ss)", 250, "Time(mm:ss)", "00:02"}),
+    [](const testing::TestParamInfo<TimeCase>& c) { return std::string(c.param.name); });
 
 TEST(CsvExportFile, ThatCannotBeWrittenLeavesTheOldFileWhole) {
     TempDir dir;

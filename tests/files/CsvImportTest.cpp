@@ -24,8 +24,9 @@ CDateTimeValue Today() {
 }
 
 Result<std::optional<CsvTable>> Read(const std::string& text) {
-    return ReadCsvTable(std::span<const std::uint8_t>(reinterpret_cast<const std::uint8_t*>(text.data()), text.size()),
-                        LoggerKind::External, Today());
+    return ReadCsvTable(
+        std::span<const std::uint8_t>(reinterpret_cast<const std::uint8_t*>(text.data()), text.size()),
+        LoggerKind::External, Today());
 }
 
 struct StepCase {
@@ -63,7 +64,7 @@ INSTANTIATE_TEST_SUITE_P(
                     // No rate has these steps: the data is taken as manual samples.
                     StepCase{"ThreeTenthsMatchesNoRate", 0.3, 3, 0, 6},
                     StepCase{"FallingTime", -1.0, 3, 0, 6}),
-    [](const testing::TestParamInfo<StepCase>& info) { return std::string(info.param.name); });
+    [](const testing::TestParamInfo<StepCase>& c) { return std::string(c.param.name); });
 
 TEST(CsvRateFromClock, TakesTheWholeSecondsBetweenTwoCells) {
     std::uint8_t model = 6;
@@ -78,7 +79,8 @@ TEST(CsvRateFromClock, TakesTheWholeSecondsBetweenTwoCells) {
 }
 
 TEST(CsvTable, TakesNamesUnitsAndOneValuePerLine) {
-    const auto read = Read("Time(s),Temp(\xB0" "C),Light(%)\r\n0,20.5,100\r\n1,21\r\n2,N/A,12abc\r\n3,,7\r\n");
+    const auto read = Read("Time(s),Temp(\xB0"
+                           "C),Light(%)\r\n0,20.5,100\r\n1,21\r\n2,N/A,12abc\r\n3,,7\r\n");
     ASSERT_TRUE(read.ok() && read.value().has_value());
     const CsvTable& table = *read.value();
     EXPECT_EQ(table.timeKind, 3);
@@ -86,7 +88,8 @@ TEST(CsvTable, TakesNamesUnitsAndOneValuePerLine) {
     EXPECT_EQ(table.lines, 4u);
     ASSERT_EQ(table.columns.size(), 2u);
     EXPECT_EQ(table.columns[0].name, "Temp");
-    EXPECT_EQ(table.columns[0].unit, "\u00B0" "C");
+    EXPECT_EQ(table.columns[0].unit, "\u00B0"
+                                     "C");
     EXPECT_EQ(table.columns[1].name, "Light");
     EXPECT_EQ(table.columns[1].unit, "%");
     // A cell the line lacks, an empty cell and "N/A" have no value; they do not become numbers.
@@ -106,7 +109,6 @@ struct TableCase {
     std::optional<DateTimeFields> start; // the placeholder when not given
 };
 
-
 class CsvTableRates : public testing::TestWithParam<TableCase> {};
 
 TEST_P(CsvTableRates, FollowTheFirstTwoTimes) {
@@ -123,25 +125,26 @@ TEST_P(CsvTableRates, FollowTheFirstTwoTimes) {
 
 INSTANTIATE_TEST_SUITE_P(
     Files, CsvTableRates,
-    testing::Values(TableCase{"Milliseconds", "Time(ms),V(V)\r\n0,1\r\n40,2\r\n", 2, 6, 2, std::nullopt},
-                    TableCase{"Seconds", "Time(s),V(V)\r\n0.00,1\r\n0.04,2\r\n0.08,3\r\n", 3, 6, 3, std::nullopt},
-                    TableCase{"NoUnitIsSeconds", "Time,V(V)\r\n0,1\r\n1,2\r\n", 3, 4, 2, std::nullopt},
-                    // An export at manual rate comes back at manual rate.
-                    TableCase{"Samples", "Samples,V(V)\r\n0,1\r\n1,2\r\n", 3, 0, 2, std::nullopt},
-                    TableCase{"MinuteClock", "Time(mm:ss),V(V)\r\n00:00,1\r\n00:10,2\r\n", 4, 3, 2,
-                              Fields(2026, 12, 17, 0, 0, 0)},
-                    TableCase{"HourClock", "Time(hh:mm:ss),V(V)\r\n01:00:00,1\r\n02:00:00,2\r\n", 5, 1, 2,
-                              Fields(2026, 12, 17, 1, 0, 0)},
-                    TableCase{"Date", "Time(Date),V(V)\r\n03/04/09 12:30:15,1\r\n03/04/09 12:30:25,2\r\n", 6, 3, 2,
-                              Fields(2009, 4, 3, 12, 30, 15)},
-                    // One data line has no step: manual samples.
-                    TableCase{"OneLine", "Time(s),V(V)\r\n0,1\r\n", 3, 0, 1, std::nullopt},
-                    TableCase{"HeaderOnly", "Time(s),V(V)\r\n", 3, 0, 0, std::nullopt},
-                    TableCase{"TimeThatDoesNotRise", "Time(s),V(V)\r\n5,1\r\n4,2\r\n3,3\r\n", 3, 0, 3, std::nullopt},
-                    TableCase{"TimeThatIsNoNumber", "Time(s),V(V)\r\nx,1\r\ny,2\r\n", 3, 0, 2, std::nullopt},
-                    TableCase{"RaggedLines", "Time(s),A(V),B(V)\r\n0\r\n1,2,3,4,5\r\n", 3, 4, 2, std::nullopt},
-                    TableCase{"HeaderEndingInAComma", "Time(s),\r\n0,1\r\n1,2\r\n", 3, 4, 2, std::nullopt}),
-    [](const testing::TestParamInfo<TableCase>& info) { return std::string(info.param.name); });
+    testing::Values(
+        TableCase{"Milliseconds", "Time(ms),V(V)\r\n0,1\r\n40,2\r\n", 2, 6, 2, std::nullopt},
+        TableCase{"Seconds", "Time(s),V(V)\r\n0.00,1\r\n0.04,2\r\n0.08,3\r\n", 3, 6, 3, std::nullopt},
+        TableCase{"NoUnitIsSeconds", "Time,V(V)\r\n0,1\r\n1,2\r\n", 3, 4, 2, std::nullopt},
+        // An export at manual rate comes back at manual rate.
+        TableCase{"Samples", "Samples,V(V)\r\n0,1\r\n1,2\r\n", 3, 0, 2, std::nullopt},
+        TableCase{"MinuteClock", "Time(mm:ss),V(V)\r\n00:00,1\r\n00:10,2\r\n", 4, 3, 2,
+                  Fields(2026, 12, 17, 0, 0, 0)},
+        TableCase{"HourClock", "Time(hh:mm:ss),V(V)\r\n01:00:00,1\r\n02:00:00,2\r\n", 5, 1, 2,
+                  Fields(2026, 12, 17, 1, 0, 0)},
+        TableCase{"Date", "Time(Date),V(V)\r\n03/04/09 12:30:15,1\r\n03/04/09 12:30:25,2\r\n", 6, 3, 2,
+                  Fields(2009, 4, 3, 12, 30, 15)},
+        // One data line has no step: manual samples.
+        TableCase{"OneLine", "Time(s),V(V)\r\n0,1\r\n", 3, 0, 1, std::nullopt},
+        TableCase{"HeaderOnly", "Time(s),V(V)\r\n", 3, 0, 0, std::nullopt},
+        TableCase{"TimeThatDoesNotRise", "Time(s),V(V)\r\n5,1\r\n4,2\r\n3,3\r\n", 3, 0, 3, std::nullopt},
+        TableCase{"TimeThatIsNoNumber", "Time(s),V(V)\r\nx,1\r\ny,2\r\n", 3, 0, 2, std::nullopt},
+        TableCase{"RaggedLines", "Time(s),A(V),B(V)\r\n0\r\n1,2,3,4,5\r\n", 3, 4, 2, std::nullopt},
+        TableCase{"HeaderEndingInAComma", "Time(s),\r\n0,1\r\n1,2\r\n", 3, 4, 2, std::nullopt}),
+    [](const testing::TestParamInfo<TableCase>& c) { return std::string(c.param.name); });
 
 TEST(CsvTable, HasNothingToImportFromAnEmptyFileOrAHeaderWithoutAComma) {
     for (const std::string text : {"", "\r\n\r\n", "Time(s)\r\n0\r\n1\r\n"}) {
@@ -173,7 +176,8 @@ TEST(CsvTable, NamesAColumnWithoutAHeaderCellByQuestionMarks) {
 TEST(CsvRoundTrip, AnExportReadsBackWithItsNamesUnitsAndValues) {
     auto temperature = MakeTimeSeries({20.25f, MissingValue, -3.5f, 0.0f, 1e-5f});
     temperature->m_name = "Temperature";
-    temperature->m_unit = "\u00B0" "C";
+    temperature->m_unit = "\u00B0"
+                          "C";
     temperature->m_decimals = 2;
     temperature->m_rateCode = 6;
     temperature->m_inputCount = 2;
@@ -195,11 +199,13 @@ TEST(CsvRoundTrip, AnExportReadsBackWithItsNamesUnitsAndValues) {
     EXPECT_EQ(table.rateCode, 6);
     ASSERT_EQ(table.columns.size(), 3u);
     EXPECT_EQ(table.columns[0].name, "Temperature");
-    EXPECT_EQ(table.columns[0].unit, "\u00B0" "C");
+    EXPECT_EQ(table.columns[0].unit, "\u00B0"
+                                     "C");
     // Values come back in their shown unit, to their shown decimals; a missing value stays missing,
     // and so do the cells after a shorter series' end.
     EXPECT_EQ(table.columns[1].unit, "mV");
-    EXPECT_EQ(table.columns[2].unit, "\u00B5" "A");
+    EXPECT_EQ(table.columns[2].unit, "\u00B5"
+                                     "A");
     EXPECT_EQ(*table.columns[0].values, (FloatArray{20.25f, MissingValue, -3.5f, 0.0f, 1e-5f}));
     EXPECT_EQ(*table.columns[1].values, (FloatArray{1.0f, 2.5f, 3.0f, MissingValue, MissingValue}));
     EXPECT_EQ(*table.columns[2].values, (FloatArray{1.0f, 2.0f, 3.0f, 4.0f, 5.0f}));

@@ -13,8 +13,8 @@
 namespace {
 
 std::vector<std::string> Lines(const std::string& bytes, bool* failed = nullptr) {
-    CCsvLineReader reader(std::span<const std::uint8_t>(reinterpret_cast<const std::uint8_t*>(bytes.data()),
-                                                        bytes.size()));
+    CCsvLineReader reader(
+        std::span<const std::uint8_t>(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()));
     std::vector<std::string> lines;
     std::string_view line;
     while (!reader.ReadCsvLine(line)) {
@@ -52,12 +52,22 @@ INSTANTIATE_TEST_SUITE_P(
                     LineCase{"CrOnly", "H\r1\r2", {"H", "1", "2"}},
                     LineCase{"ByteZeroIsDropped", std::string("1\0,2\0\r\n", 7), {"1,2"}},
                     // 255 is a character like any other (ÿ), not the end of the file.
-                    LineCase{"Byte255IsACharacter", "a\xFF" "b\r\n\xFF\r\nc", {"a\xFF" "b", "\xFF", "c"}},
+                    LineCase{"Byte255IsACharacter",
+                             "a\xFF"
+                             "b\r\n\xFF\r\nc",
+                             {"a\xFF"
+                              "b",
+                              "\xFF", "c"}},
                     // A UTF-16 file is read byte by byte as any other, and ends.
-                    LineCase{"Utf16FileIsReadByteByByte", std::string("\xFF\xFE" "T\0i\0\r\0\n\0", 10),
-                             {"\xFF\xFE" "Ti", "", ""}},
+                    LineCase{"Utf16FileIsReadByteByByte",
+                             std::string("\xFF\xFE"
+                                         "T\0i\0\r\0\n\0",
+                                         10),
+                             {"\xFF\xFE"
+                              "Ti",
+                              "", ""}},
                     LineCase{"EmptyFile", "", {}}),
-    [](const testing::TestParamInfo<LineCase>& info) { return std::string(info.param.name); });
+    [](const testing::TestParamInfo<LineCase>& c) { return std::string(c.param.name); });
 
 TEST(CsvLines, LongerThanTheLimitStopTheReading) {
     const std::string longLine(kMaxCsvLineBytes + 1, '7');
@@ -89,23 +99,30 @@ TEST_P(CsvFields, ExistWhenTheLineGoesOnAfterTheirSeparator) {
     EXPECT_EQ(GetHeaderUnit(c.line, c.k), c.unit);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Lines, CsvFields,
-    testing::Values(FieldCase{"1.5,,3", 0, "1.5", 1.5, "1.5", ""}, FieldCase{"1.5,,3", 1, "", 0.0, "", ""},
-                    FieldCase{"1.5,,3", 2, "3", 3.0, "3", ""},
-                    FieldCase{"1.5,,3", 3, std::nullopt, kCsvNoField, "???", "????"},
-                    FieldCase{"1.5,2,", 2, std::nullopt, kCsvNoField, "???", "????"},
-                    FieldCase{"", 0, std::nullopt, kCsvNoField, "???", "????"},
-                    FieldCase{",5", 0, "", 0.0, "", ""},
-                    FieldCase{"N/A,12abc", 0, "N/A", 0.0, "N/A", ""},
-                    FieldCase{"N/A,12abc", 1, "12abc", 12.0, "12abc", ""},
-                    // A number is rounded to float precision.
-                    FieldCase{"0.1", 0, "0.1", static_cast<double>(0.1f), "0.1", ""},
-                    FieldCase{"Temperature(\xB0" "C),x", 0, "Temperature(\xB0" "C)", 0.0, "Temperature", "\u00B0" "C"},
-                    FieldCase{"Time(mm:ss)", 0, "Time(mm:ss)", 0.0, "Time", "mm:ss"},
-                    FieldCase{"Samples,a", 0, "Samples", 0.0, "Samples", ""},
-                    FieldCase{"Volts ((V))", 0, "Volts ((V))", 0.0, "Volts ", "V"},
-                    FieldCase{"(()),b", 0, "(())", 0.0, "", ""}));
+INSTANTIATE_TEST_SUITE_P(Lines, CsvFields,
+                         testing::Values(FieldCase{"1.5,,3", 0, "1.5", 1.5, "1.5", ""},
+                                         FieldCase{"1.5,,3", 1, "", 0.0, "", ""},
+                                         FieldCase{"1.5,,3", 2, "3", 3.0, "3", ""},
+                                         FieldCase{"1.5,,3", 3, std::nullopt, kCsvNoField, "???", "????"},
+                                         FieldCase{"1.5,2,", 2, std::nullopt, kCsvNoField, "???", "????"},
+                                         FieldCase{"", 0, std::nullopt, kCsvNoField, "???", "????"},
+                                         FieldCase{",5", 0, "", 0.0, "", ""},
+                                         FieldCase{"N/A,12abc", 0, "N/A", 0.0, "N/A", ""},
+                                         FieldCase{"N/A,12abc", 1, "12abc", 12.0, "12abc", ""},
+                                         // A number is rounded to float precision.
+                                         FieldCase{"0.1", 0, "0.1", static_cast<double>(0.1f), "0.1", ""},
+                                         FieldCase{"Temperature(\xB0"
+                                                   "C),x",
+                                                   0,
+                                                   "Temperature(\xB0"
+                                                   "C)",
+                                                   0.0, "Temperature",
+                                                   "\u00B0"
+                                                   "C"},
+                                         FieldCase{"Time(mm:ss)", 0, "Time(mm:ss)", 0.0, "Time", "mm:ss"},
+                                         FieldCase{"Samples,a", 0, "Samples", 0.0, "Samples", ""},
+                                         FieldCase{"Volts ((V))", 0, "Volts ((V))", 0.0, "Volts ", "V"},
+                                         FieldCase{"(()),b", 0, "(())", 0.0, "", ""}));
 
 struct NumberCase {
     std::string field;
@@ -118,15 +135,16 @@ TEST_P(CsvNumbers, ReadAsTheCLibraryReadsThemWithoutItsLocale) {
     EXPECT_EQ(ParseCsvValue(GetParam().field), GetParam().value) << GetParam().field;
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Texts, CsvNumbers,
-    testing::Values(NumberCase{"2.5", 2.5}, NumberCase{" \t-2.5", -2.5}, NumberCase{"+3", 3.0},
-                    NumberCase{"1e3", 1000.0}, NumberCase{"1E-2x", 0.01}, NumberCase{".5", 0.5},
-                    NumberCase{"12abc", 12.0}, NumberCase{"2,5", 2.0}, NumberCase{"N/A", std::nullopt},
-                    NumberCase{"", std::nullopt}, NumberCase{"+-1", std::nullopt}, NumberCase{"-", std::nullopt},
-                    NumberCase{"inf", std::nullopt}, NumberCase{"nan", std::nullopt},
-                    NumberCase{"1e39", std::nullopt}, NumberCase{"1e400", std::nullopt},
-                    NumberCase{"0x10", 0.0}));
+INSTANTIATE_TEST_SUITE_P(Texts, CsvNumbers,
+                         testing::Values(NumberCase{"2.5", 2.5}, NumberCase{" \t-2.5", -2.5},
+                                         NumberCase{"+3", 3.0}, NumberCase{"1e3", 1000.0},
+                                         NumberCase{"1E-2x", 0.01}, NumberCase{".5", 0.5},
+                                         NumberCase{"12abc", 12.0}, NumberCase{"2,5", 2.0},
+                                         NumberCase{"N/A", std::nullopt}, NumberCase{"", std::nullopt},
+                                         NumberCase{"+-1", std::nullopt}, NumberCase{"-", std::nullopt},
+                                         NumberCase{"inf", std::nullopt}, NumberCase{"nan", std::nullopt},
+                                         NumberCase{"1e39", std::nullopt}, NumberCase{"1e400", std::nullopt},
+                                         NumberCase{"0x10", 0.0}));
 
 TEST(CsvSeparators, AreCountedOrMinusOneWithoutAny) {
     EXPECT_EQ(CountCsvSeparators("a,b,c"), 2);
@@ -137,7 +155,8 @@ TEST(CsvSeparators, AreCountedOrMinusOneWithoutAny) {
 
 TEST(CsvTimeColumnKind, FollowsTheUnitExactly) {
     const std::vector<std::pair<std::string, std::int16_t>> cases = {
-        {"ms", 2}, {"s", 3}, {"mm:ss", 4}, {"hh:mm:ss", 5}, {"Date", 6}, {"MS", 3}, {"date", 3}, {"", 3}, {"min", 3}};
+        {"ms", 2}, {"s", 3},    {"mm:ss", 4}, {"hh:mm:ss", 5}, {"Date", 6},
+        {"MS", 3}, {"date", 3}, {"", 3},      {"min", 3}};
     for (const auto& [unit, kind] : cases) {
         EXPECT_EQ(GetTimeColumnKind(unit), kind) << unit;
     }
@@ -163,7 +182,6 @@ TEST_P(CsvClockCells, GiveTheDateAndTimeTheyName) {
     ASSERT_EQ(value.status, kDateTimeValid) << c.text;
     EXPECT_EQ(value.ticks, DateTimeToTicks(*c.when).value()) << c.text;
 }
-
 
 INSTANTIATE_TEST_SUITE_P(
     Cells, CsvClockCells,

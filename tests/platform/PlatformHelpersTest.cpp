@@ -132,14 +132,15 @@ class GetDataFolderTest : public testing::TestWithParam<DataFolderCase> {};
 TEST_P(GetDataFolderTest, LiesUnderQuarlintHomeOrTheDocumentsFolder) {
     const DataFolderCase& c = GetParam();
     TempDir dir;
-    ScopedEnv quarlintHome("QUARLINT_HOME", c.quarlintHome ? std::optional<std::string>(dir.File("app")) : std::nullopt);
+    ScopedEnv quarlintHome("QUARLINT_HOME",
+                           c.quarlintHome ? std::optional<std::string>(dir.File("app")) : std::nullopt);
     ScopedEnv home("HOME", dir.File("user"));
     ScopedEnv config("XDG_CONFIG_HOME", std::nullopt);
     if (c.userDirsLine) {
         std::filesystem::create_directories(dir.File("user/.config"));
         std::ofstream(dir.File("user/.config/user-dirs.dirs")) << "# written by xdg-user-dirs-update\n"
-                                                                << "XDG_DESKTOP_DIR=\"$HOME/Desktop\"\n"
-                                                                << *c.userDirsLine << "\n";
+                                                               << "XDG_DESKTOP_DIR=\"$HOME/Desktop\"\n"
+                                                               << *c.userDirsLine << "\n";
     }
     EXPECT_EQ(GetDataFolder(), dir.File(c.folder) + "/");
     EXPECT_TRUE(std::filesystem::is_directory(dir.File(c.folder)));
@@ -147,13 +148,14 @@ TEST_P(GetDataFolderTest, LiesUnderQuarlintHomeOrTheDocumentsFolder) {
 
 INSTANTIATE_TEST_SUITE_P(
     Places, GetDataFolderTest,
-    testing::Values(DataFolderCase{"QuarlintHome", true, "XDG_DOCUMENTS_DIR=\"$HOME/Papers\"", "app/Quarlint Data"},
+    testing::Values(DataFolderCase{"QuarlintHome", true, "XDG_DOCUMENTS_DIR=\"$HOME/Papers\"",
+                                   "app/Quarlint Data"},
                     DataFolderCase{"DocumentsOfUserDirs", false, "XDG_DOCUMENTS_DIR=\"$HOME/Papers\"",
                                    "user/Papers/Quarlint Data"},
                     DataFolderCase{"NoUserDirs", false, std::nullopt, "user/Documents/Quarlint Data"},
                     DataFolderCase{"RelativeDocumentsIgnored", false, "XDG_DOCUMENTS_DIR=\"Papers\"",
                                    "user/Documents/Quarlint Data"}),
-    [](const testing::TestParamInfo<DataFolderCase>& info) { return std::string(info.param.name); });
+    [](const testing::TestParamInfo<DataFolderCase>& c) { return std::string(c.param.name); });
 
 TEST(MessageBoxes, ForwardToTheHandlerAndReturnItsAnswer) {
     FakePrompts prompts;
