@@ -3,10 +3,10 @@
 #include <QDBusConnection>
 #include <QDBusConnectionInterface>
 #include <QMutex>
-#include <QProcess>
-#include <QStandardPaths>
 #include <QThread>
 #include <gtest/gtest.h>
+
+#include "support/ui/PrivateBus.h"
 
 #include <string>
 #include <vector>
@@ -47,16 +47,11 @@ private:
 class ScreenSaverOnASessionBus : public testing::Test {
 protected:
     void SetUp() override {
-        if (QStandardPaths::findExecutable("dbus-daemon").isEmpty()) {
-            GTEST_SKIP() << "dbus-daemon is not installed";
+        ASSERT_NO_FATAL_FAILURE(m_bus.Start());
+        if (IsSkipped()) {
+            return;
         }
-        m_daemon.start("dbus-daemon", {"--session", "--nofork", "--print-address"});
-        ASSERT_TRUE(m_daemon.waitForStarted(5000));
-        while (!m_daemon.canReadLine()) {
-            ASSERT_TRUE(m_daemon.waitForReadyRead(5000)) << "no address from dbus-daemon";
-        }
-        m_address = QString::fromUtf8(m_daemon.readLine()).trimmed();
-
+        m_address = m_bus.Address();
         QDBusConnection service = QDBusConnection::connectToBus(m_address, "screen-saver-service");
         ASSERT_TRUE(service.isConnected());
         m_saver.moveToThread(&m_thread);
@@ -70,12 +65,10 @@ protected:
         QDBusConnection::disconnectFromBus("program");
         m_thread.quit();
         m_thread.wait();
-        m_daemon.kill();
-        m_daemon.waitForFinished();
     }
     [[nodiscard]] QDBusConnection ProgramBus() const { return QDBusConnection::connectToBus(m_address, "program"); }
 
-    QProcess m_daemon;
+    PrivateBus m_bus;
     QString m_address;
     QThread m_thread;
     FakeScreenSaver m_saver;

@@ -49,6 +49,7 @@ struct AppRig {
         services.gpo = &gpo;
         services.display = &display;
         services.projectFile = &projectFile;
+        services.suspendLock = &suspendLock; // never the machine's own logind
         services.port = std::move(counting);
         services.singleInstance = singleInstance;
         app.emplace(std::move(services));
@@ -127,6 +128,8 @@ struct AppRig {
     RecordingGpo gpo{clock};
     FakeDisplayActivity display;
     FakeProjectFile projectFile;
+    std::vector<std::string> suspendCalls;
+    RecordingSuspendLock suspendLock{suspendCalls};
     CountingSerialPort* serial = nullptr;
     bool singleInstance = true;
     std::optional<CQuarlintApp> app;
