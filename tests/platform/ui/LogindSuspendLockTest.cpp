@@ -76,43 +76,24 @@ private:
 // logind on it.
 class LogindOnABus : public testing::Test {
 protected:
-    void SetUp() override {
-        ASSERT_NO_FATAL_FAILURE(m_bus.Start());
-        if (IsSkipped()) {
-            return;
-        }
-        m_address = m_bus.Address();
-        QDBusConnection service = QDBusConnection::connectToBus(m_address, "logind-service");
-        ASSERT_TRUE(service.isConnected());
-        m_logind.moveToThread(&m_thread);
-        m_thread.start();
-        ASSERT_TRUE(service.registerObject("/org/freedesktop/login1", &m_logind, QDBusConnection::ExportAllSlots));
-        ASSERT_TRUE(service.registerService("org.freedesktop.login1"));
-    }
-    void TearDown() override {
-        QDBusConnection::disconnectFromBus("logind-service");
-        QDBusConnection::disconnectFromBus("program");
-        m_thread.quit();
-        m_thread.wait();
-    }
-    [[nodiscard]] QDBusConnection ProgramBus() const { return QDBusConnection::connectToBus(m_address, "program"); }
+    void SetUp() override { ASSERT_NO_FATAL_FAILURE(m_bus.Start(m_logind, "/org/freedesktop/login1", "org.freedesktop.login1")); }
+    void TearDown() override { m_bus.Stop(); }
+    [[nodiscard]] QDBusConnection ProgramBus() const { return m_bus.ProgramBus(); }
     // logind announces a sleep (true) or the wake-up after it (false); the program hears it in its
     // event loop.
     void PrepareForSleep(bool goingToSleep) {
         QDBusMessage signal =
             QDBusMessage::createSignal("/org/freedesktop/login1", "org.freedesktop.login1.Manager", "PrepareForSleep");
         signal << goingToSleep;
-        QDBusConnection::connectToBus(m_address, "logind-service").send(signal);
+        m_bus.ServiceBus().send(signal);
         for (int i = 0; i < 50; ++i) {
             QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
             QThread::msleep(2);
         }
     }
 
-    PrivateBus m_bus;
-    QString m_address;
-    QThread m_thread;
     FakeLogind m_logind;
+    PrivateBus m_bus;
 };
 
 TEST_F(LogindOnABus, ARunTakesADelayLockForSleepAndTheEndOfTheRunLetsItGo) {
@@ -147,7 +128,7 @@ TEST_F(LogindOnABus, OnlyASleepAnnouncedWhileTheLockIsHeldAsksTheProgram) {
 }
 
 TEST_F(LogindOnABus, ABusWithoutLogindLocksNothing) {
-    QDBusConnection::disconnectFromBus("logind-service");
+    m_bus.DropService();
     CLogindSuspendLock lock(ProgramBus());
     EXPECT_FALSE(lock.Lock());
     EXPECT_FALSE(lock.IsHeld());

@@ -46,32 +46,12 @@ private:
 // A session bus of the test's own, with the fake screen saver on it.
 class ScreenSaverOnASessionBus : public testing::Test {
 protected:
-    void SetUp() override {
-        ASSERT_NO_FATAL_FAILURE(m_bus.Start());
-        if (IsSkipped()) {
-            return;
-        }
-        m_address = m_bus.Address();
-        QDBusConnection service = QDBusConnection::connectToBus(m_address, "screen-saver-service");
-        ASSERT_TRUE(service.isConnected());
-        m_saver.moveToThread(&m_thread);
-        m_thread.start();
-        ASSERT_TRUE(service.registerObject("/org/freedesktop/ScreenSaver", &m_saver,
-                                           QDBusConnection::ExportAllSlots));
-        ASSERT_TRUE(service.registerService("org.freedesktop.ScreenSaver"));
-    }
-    void TearDown() override {
-        QDBusConnection::disconnectFromBus("screen-saver-service");
-        QDBusConnection::disconnectFromBus("program");
-        m_thread.quit();
-        m_thread.wait();
-    }
-    [[nodiscard]] QDBusConnection ProgramBus() const { return QDBusConnection::connectToBus(m_address, "program"); }
+    void SetUp() override { ASSERT_NO_FATAL_FAILURE(m_bus.Start(m_saver, "/org/freedesktop/ScreenSaver", "org.freedesktop.ScreenSaver")); }
+    void TearDown() override { m_bus.Stop(); }
+    [[nodiscard]] QDBusConnection ProgramBus() const { return m_bus.ProgramBus(); }
 
-    PrivateBus m_bus;
-    QString m_address;
-    QThread m_thread;
     FakeScreenSaver m_saver;
+    PrivateBus m_bus;
 };
 
 TEST_F(ScreenSaverOnASessionBus, TheDisplayIsHeldOnceAndLetGoWithTheCookieItGot) {
@@ -96,7 +76,7 @@ TEST_F(ScreenSaverOnASessionBus, TheDisplayIsHeldOnceAndLetGoWithTheCookieItGot)
 }
 
 TEST_F(ScreenSaverOnASessionBus, WithoutAScreenSaverNothingIsHeld) {
-    QDBusConnection::disconnectFromBus("screen-saver-service");
+    m_bus.DropService();
     CScreenSaverInhibitor display(ProgramBus());
     display.KeepDisplayLit();
     EXPECT_FALSE(display.IsHeld());
