@@ -180,9 +180,8 @@ CMainFrame::CMainFrame(CAppSettings& settings, HandheldModelFlags model, QWidget
 
 void CMainFrame::SetDocument(CQuarlintDoc* doc) {
     m_document = doc;
-    if (doc != nullptr) {
-        SetCommandRules([doc] { return doc->GetCommandContext(); });
-    }
+    SetCommandRules(doc != nullptr ? std::function<CommandContext()>([doc] { return doc->GetCommandContext(); })
+                                   : std::function<CommandContext()>());
 }
 
 void CMainFrame::SetCommandRules(std::function<CommandContext()> context) {

@@ -30,6 +30,7 @@ CQuarlintApp::~CQuarlintApp() {
     if (m_frame) {
         delete m_frame->takeCentralWidget();
         m_view = nullptr;
+        m_frame->SetDocument(nullptr);
     }
     m_doc.reset();
     m_prompts.reset();
