@@ -19,6 +19,7 @@
 #include "platform/ui/ScreenSaverInhibitor.h"
 
 #include <QCoreApplication>
+#include <QDBusConnection>
 #include <QEventLoop>
 #include <QFileInfo>
 
@@ -65,7 +66,10 @@ bool CQuarlintApp::InitInstance(const std::optional<std::string>& file) {
     ISuspendLock* suspendLock = m_services.suspendLock;
     CLogindSuspendLock* logind = nullptr;
     if (suspendLock == nullptr) {
-        auto own = std::make_unique<CLogindSuspendLock>();
+        const QString& address = m_services.systemBusAddress;
+        auto own = std::make_unique<CLogindSuspendLock>(
+            address.isEmpty() ? QDBusConnection::systemBus()
+                              : QDBusConnection::connectToBus(address, "system bus at " + address));
         logind = own.get();
         suspendLock = logind;
         m_ownSuspendLock = std::move(own);

@@ -43,6 +43,8 @@ struct AppServices {
     // The suspend lock of a run; none: logind's on the system bus, whose suspend requests open the
     // main view's suspend warning.
     ISuspendLock* suspendLock = nullptr;
+    // The bus whose logind takes the place of the system bus's (a test's own); empty: the system bus.
+    QString systemBusAddress;
     std::unique_ptr<CSerialPort> port;
     bool singleInstance = true; // a second start hands over to the first
 };

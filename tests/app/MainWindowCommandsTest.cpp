@@ -86,18 +86,9 @@ TEST(MainWindowCommands, TheBuiltInLoggersMenuAndToolbarLackItsAbsentCommands) {
     EXPECT_TRUE(ActionOf(rig.Frame(), kCmdDefineSensors, false).isEnabled());
 }
 
-// The simulated logger with a 0 - 5 V sensor on input 1, recording every second.
-void OneVoltageSensor(AppRig& rig) {
-    SimStatus& status = rig.logger.Status();
-    status.inputsUsed = 1;
-    status.sensors = {2};
-    status.rateCode = 4;
-    status.samples = 100;
-}
-
 TEST(MainWindowCommands, RunAndStopFromTheLoggerMenuRecordOnTheSimulatedLogger) {
     AppRig rig;
-    OneVoltageSensor(rig);
+    OneVoltageSensor(rig.logger);
     ASSERT_TRUE(rig.Start());
     rig.DriveTimers();
     ASSERT_TRUE(rig.RunUntil([&] { return rig.Doc().m_session.IsConnected(); }));
@@ -121,7 +112,7 @@ TEST(MainWindowCommands, RunAndStopFromTheLoggerMenuRecordOnTheSimulatedLogger) 
 
 TEST(MainWindowCommands, TheRunStopButtonStartsARunAndAPressStopsIt) {
     AppRig rig;
-    OneVoltageSensor(rig);
+    OneVoltageSensor(rig.logger);
     ASSERT_TRUE(rig.Start());
     rig.DriveTimers();
     ASSERT_TRUE(rig.RunUntil([&] { return rig.Doc().m_session.IsConnected(); }));

@@ -1,5 +1,7 @@
 #include "app/SuspendConfirmDlg.h"
+#include "document/CommandRules.h"
 #include "support/ui/AppRig.h"
+#include "support/ui/FakeLogind.h"
 #include "support/ui/WidgetLookup.h"
 
 #include <QApplication>
@@ -79,6 +81,37 @@ TEST(SuspendConfirmDlg, AnEmptyButtonTextHidesTheButtonAndEscapeAnswersNo) {
     dialog.reject(); // what Escape does
     EXPECT_EQ(answers, 1);
     EXPECT_FALSE(lastYes);
+}
+
+TEST(SuspendOverLogind, ASleepDuringARunShowsTheWarningStopsTheRunAndSleepsOnceItHasEnded) {
+    FakeLogind logind;
+    PrivateBus bus;
+    ASSERT_NO_FATAL_FAILURE(bus.Start(logind, "/org/freedesktop/login1", "org.freedesktop.login1"));
+    if (testing::Test::IsSkipped()) {
+        return;
+    }
+    AppRig rig(std::nullopt, bus.Address());
+    OneVoltageSensor(rig.logger);
+    ASSERT_TRUE(rig.Start());
+    rig.DriveTimers();
+    ASSERT_TRUE(rig.RunUntil([&] { return rig.Doc().m_session.IsConnected(); }));
+    AnnouncePrepareForSleep(bus, true);
+    EXPECT_EQ(rig.View().SuspendWarning(), nullptr) << "no run, no question";
+    EXPECT_TRUE(logind.Calls().empty());
+
+    rig.Frame().UpdateCommands();
+    rig.Frame().Command(kCmdLoggerRun).front()->trigger();
+    ASSERT_TRUE(rig.RunUntil([&] { return rig.Doc().m_bRunning != 0 && rig.logger.IsRunning(); }, 5000));
+    EXPECT_EQ(logind.Calls(), (std::vector<std::string>{"sleep Quarlint: An experiment is being recorded (delay)"}));
+
+    AnnouncePrepareForSleep(bus, true, [&] { return rig.View().SuspendWarning() != nullptr; });
+    ASSERT_NE(rig.View().SuspendWarning(), nullptr);
+    EXPECT_EQ(rig.Doc().m_stopPresses, 1) << "the stop is on its way before the machine sleeps";
+    ASSERT_TRUE(rig.RunUntil([&] { return rig.Doc().m_bRunning == 0; }, 5000));
+    EXPECT_FALSE(rig.logger.IsRunning());
+    EXPECT_EQ(rig.View().SuspendWarning(), nullptr) << "the end of the run closes the warning";
+    EXPECT_TRUE(logind.LockReleased()) << "and lets the sleep go on";
+    EXPECT_FALSE(rig.Doc().m_runSeries[0] == nullptr) << "the run's series are kept";
 }
 
 } // namespace

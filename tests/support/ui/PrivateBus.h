@@ -48,6 +48,7 @@ public:
     // The service leaves the bus.
     void DropService() { QDBusConnection::disconnectFromBus(kService); }
 
+    [[nodiscard]] const QString& Address() const { return m_address; }
     [[nodiscard]] QDBusConnection ProgramBus() const { return QDBusConnection::connectToBus(m_address, kProgram); }
     // The service's own connection, to send its signals.
     [[nodiscard]] QDBusConnection ServiceBus() const { return QDBusConnection::connectToBus(m_address, kService); }
