@@ -112,6 +112,17 @@ TEST_F(DocumentCommands, ClearAllKeepsTheFileNameWhenTheSaveQuestionIsCancelled)
     EXPECT_TRUE(doc().m_fileName.empty());
 }
 
+TEST_F(DocumentCommands, PreferencesAcceptedRebuildTheCounterForTheChosenKind) {
+    const std::string rainGauge = doc().m_session.GetSensorTypes().GetType(33).name;
+    rig.settings.m_counterSensor = 2; // volume
+    doc().OnPreferencesAccepted();
+    const std::string volume = doc().m_session.GetSensorTypes().GetType(33).name;
+    EXPECT_NE(volume, rainGauge);
+    rig.settings.m_counterSensor = 0;
+    doc().OnPreferencesAccepted();
+    EXPECT_EQ(doc().m_session.GetSensorTypes().GetType(33).name, rainGauge);
+}
+
 TEST_F(DocumentCommands, TheDo2ItemShowsTheOxygenTable) {
     doc().OnDo2CalibrationInfo();
     EXPECT_EQ(dialogs.oxygenTables, 1);
