@@ -1,6 +1,7 @@
 #include "app/MainFrame.h"
 
 #include "app/ToolButtons.h"
+#include "document/CommandRules.h"
 #include "document/QuarlintDoc.h"
 #include "settings/AppSettings.h"
 #include "settings/ui/PreferencesDialog.h"
@@ -8,14 +9,17 @@
 #include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
+#include <QDialog>
 #include <QLabel>
 #include <QMenuBar>
 #include <QStatusBar>
 #include <QStyle>
 #include <QToolBar>
+#include <QTimer>
 #include <QToolButton>
 
 #include <cmath>
+#include <optional>
 
 namespace {
 
@@ -23,20 +27,12 @@ namespace {
 constexpr int kDefaultPaneWidth = 200;
 constexpr double kFilePaneWidthFactor = 1.3;
 
-// The logger commands that the built-in logger does not offer.
-constexpr int kNotOnBuiltInLogger[] = {32784, 32785, 32786, 32879};
-
 bool OfferedBy(const HandheldModelFlags& model, int id) {
-    if (!model.onHandheld) {
-        return true;
-    }
-    for (const int absent : kNotOnBuiltInLogger) {
-        if (absent == id) {
-            return false;
-        }
-    }
-    return id != kCommandRetrieve;
+    return IsCommandOffered(id, model.onHandheld);
 }
+
+// How often the toolbar's buttons follow the rules between menus: the idle update of the frame.
+constexpr int kIdleUpdateMs = 200;
 
 // The menu bar, popup by popup, in menu order.
 struct MenuEntry {
@@ -167,9 +163,30 @@ CMainFrame::CMainFrame(CAppSettings& settings, HandheldModelFlags model, QWidget
         kCommandPreferences,
         [this] {
             CPreferencesDialog dialog(m_settings, this);
-            dialog.exec();
+            if (dialog.exec() == QDialog::Accepted && m_document != nullptr) {
+                m_document->OnPreferencesAccepted();
+            }
         },
         [this] { return m_document == nullptr || !m_document->IsRunning(); });
+    auto* idle = new QTimer(this);
+    idle->setInterval(kIdleUpdateMs);
+    connect(idle, &QTimer::timeout, this, [this] {
+        if (isVisible()) {
+            UpdateCommands();
+        }
+    });
+    idle->start();
+}
+
+void CMainFrame::SetDocument(CQuarlintDoc* doc) {
+    m_document = doc;
+    SetCommandRules(doc != nullptr ? std::function<CommandContext()>([doc] { return doc->GetCommandContext(); })
+                                   : std::function<CommandContext()>());
+}
+
+void CMainFrame::SetCommandRules(std::function<CommandContext()> context) {
+    m_ruleContext = std::move(context);
+    UpdateCommands();
 }
 
 CMainFrame::~CMainFrame() = default;
@@ -259,10 +276,18 @@ void CMainFrame::SetCommandHandler(int id, std::function<void()> handler, std::f
 }
 
 void CMainFrame::UpdateCommands() {
+    const std::optional<CommandContext> context =
+        m_ruleContext ? std::optional<CommandContext>(m_ruleContext()) : std::nullopt;
     for (const auto& [id, state] : m_commands) {
-        const bool enabled = state.enabledWhen && state.enabledWhen();
+        const bool handled = static_cast<bool>(state.enabledWhen);
+        const std::optional<CommandUpdate> rule = context ? CommandRule(id, *context) : std::nullopt;
+        const bool enabled = handled && (rule ? rule->enabled : state.enabledWhen());
         for (QAction* action : state.actions) {
             action->setEnabled(enabled);
+            if (rule && rule->checkable) {
+                action->setCheckable(true);
+                action->setChecked(rule->checked);
+            }
         }
     }
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "document/CommandRules.h"
 #include "document/MainFrameBase.h"
 #include "platform/HandheldModelQuery.h"
 
@@ -18,20 +19,21 @@ class QLabel;
 class QMenu;
 class QToolBar;
 
-// The commands of the main frame that this window answers itself or hands to the application.
+// The commands of the main frame that this window answers itself or hands to the application (the
+// ids are CommandRules.h's).
 enum FrameCommand : int {
-    kCommandAbout = 57664,
-    kCommandExit = 32836,
-    kCommandPreferences = 32873,
-    kCommandRunStop = 32771,
-    kCommandRetrieve = 32846,
-    kCommandFileOpen = 57601,
-    kCommandFileSave = 57603,
-    kCommandFileSaveAs = 57604,
-    kCommandExportCsv = 32854,
-    kCommandImportCsv = 32855,
-    kCommandSetup = 32781,
-    kCommandSetupButton = 32773,
+    kCommandAbout = kCmdAbout,
+    kCommandExit = kCmdExit,
+    kCommandPreferences = kCmdPreferences,
+    kCommandRunStop = kCmdRunStopButton,
+    kCommandRetrieve = kCmdRetrieveButton,
+    kCommandFileOpen = kCmdFileOpen,
+    kCommandFileSave = kCmdFileSave,
+    kCommandFileSaveAs = kCmdFileSaveAs,
+    kCommandExportCsv = kCmdExportCsv,
+    kCommandImportCsv = kCmdImportCsv,
+    kCommandSetup = kCmdLoggerSetup,
+    kCommandSetupButton = kCmdSetupButton,
 };
 
 // The application's main window, titled "Quarlint": the menu bar ("Files", "Logger", "Tools"), the
@@ -53,7 +55,11 @@ public:
     ~CMainFrame() override;
 
     // The document whose close question and run flag the window follows (not owned; may be null).
-    void SetDocument(CQuarlintDoc* doc) { m_document = doc; }
+    // Its commands then follow the document's enable and check rules.
+    void SetDocument(CQuarlintDoc* doc);
+    // The state that the rules of the Files, Logger and view commands read (CommandRule); a command
+    // with a rule is enabled when it has a handler and its rule allows it, whatever its enabledWhen.
+    void SetCommandRules(std::function<CommandContext()> context);
 
     // Sets the text of a status-bar pane (UTF-8).
     void SetStatusText(int pane, const std::string& text) override;
@@ -72,7 +78,8 @@ public:
     [[nodiscard]] QToolBar* MainToolBar() const { return m_toolBar; }
     // Runs handler on the command; it is enabled while enabledWhen holds (always without one).
     void SetCommandHandler(int id, std::function<void()> handler, std::function<bool()> enabledWhen = {});
-    // Enables and disables the commands by their rules, as before a menu opens.
+    // Enables, disables and checks the commands by their rules, as before a menu opens and, while
+    // the window is shown, every 200 ms for the toolbar.
     void UpdateCommands();
 
 protected:
@@ -93,4 +100,5 @@ private:
     QLabel* m_statusPanes[2];
     QToolBar* m_toolBar = nullptr;
     std::map<int, CommandState> m_commands;
+    std::function<CommandContext()> m_ruleContext; // empty: no document yet, only enabledWhen
 };

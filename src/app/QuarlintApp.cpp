@@ -4,10 +4,14 @@
 #include "app/MainFrame.h"
 #include "app/QuarlintView.h"
 #include "app/SingleInstance.h"
+#include "document/CommandRules.h"
 #include "document/QuarlintDoc.h"
+#include "document/QuarlintViewBase.h"
 #include "graph/GraphViewBase.h"
 #include "platform/AppPaths.h"
 #include "platform/DebugOutput.h"
+#include "document/ui/QtManualPrompts.h"
+#include "platform/ui/LogindSuspendLock.h"
 #include "platform/ui/QtFileDialogs.h"
 #include "platform/ui/QtPromptHandler.h"
 #include "sensors/ui/QtSensorDialogs.h"
@@ -15,6 +19,7 @@
 #include "platform/ui/ScreenSaverInhibitor.h"
 
 #include <QCoreApplication>
+#include <QDBusConnection>
 #include <QEventLoop>
 #include <QFileInfo>
 
@@ -26,6 +31,7 @@ CQuarlintApp::~CQuarlintApp() {
     if (m_frame) {
         delete m_frame->takeCentralWidget();
         m_view = nullptr;
+        m_frame->SetDocument(nullptr);
     }
     m_doc.reset();
     m_prompts.reset();
@@ -57,10 +63,23 @@ bool CQuarlintApp::InitInstance(const std::optional<std::string>& file) {
         m_ownDisplay = std::make_unique<CScreenSaverInhibitor>();
         display = m_ownDisplay.get();
     }
+    ISuspendLock* suspendLock = m_services.suspendLock;
+    CLogindSuspendLock* logind = nullptr;
+    if (suspendLock == nullptr) {
+        const QString& address = m_services.systemBusAddress;
+        auto own = std::make_unique<CLogindSuspendLock>(
+            address.isEmpty() ? QDBusConnection::systemBus()
+                              : QDBusConnection::connectToBus(address, "system bus at " + address));
+        logind = own.get();
+        suspendLock = logind;
+        m_ownSuspendLock = std::move(own);
+    }
     m_frame = std::make_unique<CMainFrame>(*m_services.settings, m_services.model);
     m_prompts = std::make_unique<CQtPromptHandler>(m_frame.get());
     m_fileDialogs = std::make_unique<CQtFileDialogs>(m_frame.get());
     m_sensorDialogs = std::make_unique<CQtSensorDialogs>(m_frame.get());
+    m_manualXPrompt = std::make_unique<CQtManualXValuePrompt>(m_frame.get());
+    m_manualColumnPrompt = std::make_unique<CQtManualColumnPrompt>(m_frame.get());
 
     DocumentServices services;
     services.clock = m_services.clock;
@@ -74,6 +93,9 @@ bool CQuarlintApp::InitInstance(const std::optional<std::string>& file) {
     services.fileDialogs = m_fileDialogs.get();
     services.sensorDialogs = m_sensorDialogs.get();
     services.shellOpen = &m_shellOpen;
+    services.suspendLock = suspendLock;
+    services.manualXPrompt = m_manualXPrompt.get();
+    services.manualColumnPrompt = m_manualColumnPrompt.get();
     services.wake = MakeQtWakeRequest(m_frame.get(), [this] {
         if (m_doc) {
             m_doc->PollTimedSteps();
@@ -81,14 +103,14 @@ bool CQuarlintApp::InitInstance(const std::optional<std::string>& file) {
     });
     m_doc = std::make_unique<CQuarlintDoc>(std::move(services));
     m_frame->SetDocument(m_doc.get());
+    if (logind != nullptr) {
+        logind->SetSuspendRequestHandler([doc = m_doc.get()] { doc->OnSuspendRequested(); });
+    }
     m_view = new CQuarlintView(*m_doc, *display, m_frame.get());
     m_frame->setCentralWidget(m_view);
     m_frame->SetCommandHandler(kCommandAbout, [this] { OnAppAbout(); });
     m_frame->SetCommandHandler(kCommandExit, [this] { m_doc->OnExit(); });
-    ConnectFileCommands();
-    const auto setupAllowed = [doc = m_doc.get()] { return doc->m_bRunning == 0; };
-    m_frame->SetCommandHandler(kCommandSetup, [doc = m_doc.get()] { doc->OnSetup(); }, setupAllowed);
-    m_frame->SetCommandHandler(kCommandSetupButton, [doc = m_doc.get()] { doc->OnSetup(); }, setupAllowed);
+    ConnectDocumentCommands();
 
     // Until the settings are read at the end of the power-up wait, a command that saves them would
     // put the defaults over the user's file: the window takes no input until then.
@@ -104,28 +126,51 @@ bool CQuarlintApp::InitInstance(const std::optional<std::string>& file) {
     return true;
 }
 
-void CQuarlintApp::ConnectFileCommands() {
+void CQuarlintApp::ConnectDocumentCommands() {
     CQuarlintDoc& doc = *m_doc;
-    const auto noRun = [&doc] { return doc.m_bRunning == 0; };
-    m_frame->SetCommandHandler(
-        kCommandFileOpen, [&doc] { doc.OnFileOpen(); }, noRun);
-    m_frame->SetCommandHandler(
-        kCommandFileSave, [&doc] { doc.SaveProjectFile(false); }, [&doc] { return doc.IsSaveFileEnabled(); });
-    m_frame->SetCommandHandler(
-        kCommandFileSaveAs, [&doc] { doc.SaveProjectFile(true); }, [&doc] { return doc.IsSaveAsEnabled(); });
-    m_frame->SetCommandHandler(
-        kCommandExportCsv,
-        [&doc] {
-            if (CGraphViewBase* graph = doc.GetGraphView()) {
-                graph->ExportGraphCsv();
-            }
-        },
-        [&doc] {
-            const CGraphViewBase* graph = doc.GetGraphView();
-            return doc.m_bRunning == 0 && graph != nullptr && graph->GetPlotCount() > 0;
-        });
-    m_frame->SetCommandHandler(
-        kCommandImportCsv, [&doc] { doc.ImportCsv(); }, noRun);
+    struct Handler {
+        int id;
+        std::function<void()> run;
+    };
+    // When each is enabled and checked is the document's rule (CommandRule), not the frame's.
+    const Handler handlers[] = {
+        {kCmdRunStopButton, [&doc] { doc.OnRunStop(); }},
+        {kCmdLoggerRun, [&doc] { doc.OnRunStop(); }},
+        {kCmdLoggerStop, [&doc] { doc.OnStop(); }},
+        {kCmdSetupButton, [&doc] { doc.OnSetup(); }},
+        {kCmdLoggerSetup, [&doc] { doc.OnSetup(); }},
+        {kCmdDownload, [&doc] { doc.OnDownload(); }},
+        {kCmdRetrieveButton, [&doc] { doc.OnDownload(); }},
+        {kCmdPreview, [&doc] { doc.OnPreview(); }},
+        {kCmdSelectiveDownload, [&doc] { doc.OnSelectiveDownload(); }},
+        {kCmdTimingWizard, [&doc] { doc.OnTimingWizard(); }},
+        {kCmdCalibrateSensors, [&doc] { doc.OnCalibrateSensors(); }},
+        {kCmdDefineSensors, [&doc] { doc.OnDefineNewSensors(); }},
+        {kCmdAveraging, [&doc] { doc.OnAveraging(); }},
+        {kCmdResetLogger, [&doc] { doc.OnResetLogger(); }},
+        {kCmdDo2Info, [&doc] { doc.OnDo2CalibrationInfo(); }},
+        {kCmdClearAll, [&doc] { doc.OnClearAll(); }},
+        {kCmdFileOpen, [&doc] { doc.OnFileOpen(); }},
+        {kCmdOpenButton, [&doc] { doc.OnFileOpen(); }},
+        {kCmdFileSave, [&doc] { doc.SaveProjectFile(false); }},
+        {kCmdSaveButton, [&doc] { doc.SaveProjectFile(false); }},
+        {kCmdFileSaveAs, [&doc] { doc.SaveProjectFile(true); }},
+        {kCmdExportCsv,
+         [&doc] {
+             if (CGraphViewBase* graph = doc.GetGraphView()) {
+                 graph->ExportGraphCsv();
+             }
+         }},
+        {kCmdImportCsv, [&doc] { doc.ImportCsv(); }},
+        {kCmdViewGraph, [&doc] { doc.OnViewMode(kViewGraph); }},
+        {kCmdViewTable, [&doc] { doc.OnViewMode(kViewTable); }},
+        {kCmdViewMeters, [&doc] { doc.OnViewMode(kViewMeters); }},
+        {kCmdViewWorkbook, [&doc] { doc.OnViewMode(kViewWorkbook); }},
+        {kCmdSplit, [&doc] { doc.OnSplitPanes(); }},
+    };
+    for (const Handler& handler : handlers) {
+        m_frame->SetCommandHandler(handler.id, handler.run);
+    }
 }
 
 void CQuarlintApp::OnDocumentReady() {

@@ -16,6 +16,8 @@ class CAppSettings;
 class CMainFrame;
 class CQtFileDialogs;
 class CQtSensorDialogs;
+class CQtManualXValuePrompt;
+class CQtManualColumnPrompt;
 class CQtPromptHandler;
 class CQuarlintDoc;
 class CQuarlintView;
@@ -25,6 +27,7 @@ class IDisplayActivity;
 class IGpoDriver;
 class IPowerNotifications;
 class IProjectFileSaver;
+class ISuspendLock;
 
 // What the application is built with. The services are owned by the caller and must outlive the
 // application; null ones take the machine's own (the steady clock, the GPO stand-in, no power
@@ -37,6 +40,11 @@ struct AppServices {
     IPowerNotifications* power = nullptr;
     IDisplayActivity* display = nullptr;
     IProjectFileSaver* projectFile = nullptr; // the save of the close question; none fails every save
+    // The suspend lock of a run; none: logind's on the system bus, whose suspend requests open the
+    // main view's suspend warning.
+    ISuspendLock* suspendLock = nullptr;
+    // The bus whose logind takes the place of the system bus's (a test's own); empty: the system bus.
+    QString systemBusAddress;
     std::unique_ptr<CSerialPort> port;
     bool singleInstance = true; // a second start hands over to the first
 };
@@ -80,16 +88,19 @@ public:
 
 private:
     void OnDocumentReady();
-    // The Files menu's project and CSV commands, enabled while no run is on.
-    void ConnectFileCommands();
+    // The handlers of the Files, Logger and view commands, on the document.
+    void ConnectDocumentCommands();
 
     AppServices m_services;
     std::unique_ptr<IDisplayActivity> m_ownDisplay;
+    std::unique_ptr<ISuspendLock> m_ownSuspendLock;
     std::unique_ptr<CSingleInstance> m_instance;
     std::unique_ptr<CMainFrame> m_frame;
     std::unique_ptr<CQtPromptHandler> m_prompts;
     std::unique_ptr<CQtFileDialogs> m_fileDialogs;
     std::unique_ptr<CQtSensorDialogs> m_sensorDialogs;
+    std::unique_ptr<CQtManualXValuePrompt> m_manualXPrompt;
+    std::unique_ptr<CQtManualColumnPrompt> m_manualColumnPrompt;
     CQtShellOpen m_shellOpen;
     std::unique_ptr<CQuarlintDoc> m_doc;
     CQuarlintView* m_view = nullptr; // the frame's central widget

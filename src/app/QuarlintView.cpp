@@ -1,5 +1,7 @@
 #include "app/QuarlintView.h"
 
+#include "app/SuspendConfirmDlg.h"
+
 #include "app/MainViewPanes.h"
 #include "app/ToolButtons.h"
 #include "document/QuarlintDoc.h"
@@ -269,5 +271,25 @@ void CQuarlintView::ArrangeLeftColumn(bool split) {
     if (split) {
         const int height = std::max(2, m_leftColumn->height());
         m_leftColumn->setSizes({height / 2, height - height / 2});
+    }
+}
+
+void CQuarlintView::OpenSuspendWarningWindow() {
+    m_pSuspendWarning = new CSuspendConfirmDlg(this);
+    m_pSuspendWarning->SetOwnerView([this](bool yes) { CloseSuspendWarning(yes); });
+    m_pSuspendWarning->SetTexts("Placing the Tavik in Suspend mode will stop the experiment you are now running. "
+                                "Are you sure you want to suspend the Tavik?",
+                                "Yes", "No");
+    m_pSuspendWarning->show();
+    m_pSuspendWarning->raise();
+}
+
+void CQuarlintView::DestroySuspendWarningWindow() {
+    if (m_pSuspendWarning) {
+        // Its answer may be what closes it: the dialog goes once its handler has returned.
+        m_pSuspendWarning->SetOwnerView({});
+        m_pSuspendWarning->hide();
+        m_pSuspendWarning->deleteLater();
+        m_pSuspendWarning = nullptr;
     }
 }

@@ -1,8 +1,10 @@
 #pragma once
 
+#include "app/SuspendConfirmDlg.h"
 #include "document/QuarlintViewBase.h"
 #include "document/ViewTimers.h"
 
+#include <QPointer>
 #include <QWidget>
 
 #include <array>
@@ -53,7 +55,12 @@ public:
     // Selects an entry of the meter plot list without applying it (the meters pane asks).
     void SelectMeterPlot(int index);
 
+    // The open suspend warning, or null.
+    [[nodiscard]] CSuspendConfirmDlg* SuspendWarning() const { return m_pSuspendWarning; }
+
 protected:
+    void OpenSuspendWarningWindow() override;
+    void DestroySuspendWarningWindow() override;
     void ShowPane(ViewPane pane, bool show) override;
     void ArrangeLeftColumn(bool split) override;
 
@@ -74,6 +81,7 @@ private:
     QToolBar* m_meterToolBar = nullptr;
     QComboBox* m_graphList = nullptr;
     QComboBox* m_meterList = nullptr;
+    QPointer<CSuspendConfirmDlg> m_pSuspendWarning;
     bool m_initialUpdateDone = false;
     bool m_statusTimerOn = false;
 };

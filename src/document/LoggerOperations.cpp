@@ -130,8 +130,11 @@ void CLoggerOperations::Dispatch(std::int16_t operation) {
     case kOperationAveraging:
         link.QueueGetAveraging();
         break;
+    case kOperationDefineSensors:
+        m_doc.DefineSensors();
+        return;
     default:
-        // Defining the user sensors (10) belongs to its command; the other codes dispatch nothing.
+        // The other codes dispatch nothing.
         return;
     }
     link.StartRequestQueue();

@@ -4,6 +4,7 @@
 #include "document/LoggerOperation.h"
 #include "document/LoggerOperations.h"
 #include "document/MainFrameBase.h"
+#include "document/ManualColumnPrompt.h"
 #include "document/ManualXValuePrompt.h"
 #include "document/QuarlintViewBase.h"
 #include "document/RunLifecycle.h"
@@ -37,6 +38,7 @@ struct CQuarlintDoc::OwnServices {
     std::optional<CMainFrameBase> frame;
     std::optional<CNoSuspendLock> suspendLock;
     std::optional<CManualXValuePrompt> manualXPrompt;
+    std::optional<CManualColumnPrompt> manualColumnPrompt;
 };
 
 namespace {
@@ -64,6 +66,7 @@ DocumentServices WithDefaults(DocumentServices services, Own& own) {
     ownIfNone(services.frame, own.frame);
     ownIfNone(services.suspendLock, own.suspendLock);
     ownIfNone(services.manualXPrompt, own.manualXPrompt);
+    ownIfNone(services.manualColumnPrompt, own.manualColumnPrompt);
     if (!services.freeMemory) {
         services.freeMemory = [] { return GetFreeMemory(); };
     }

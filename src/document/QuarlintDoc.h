@@ -7,6 +7,7 @@
 #include "data/PlotLine.h"
 #include "data/PlotLineInfo.h"
 #include "data/TableLayout.h"
+#include "document/CommandRules.h"
 #include "files/ProjectFileSaver.h"
 #include "format/LoggerKind.h"
 #include "graph/GraphHost.h"
@@ -32,6 +33,7 @@
 class CAppSettings;
 class CGraphViewBase;
 class CLoggerOperations;
+class CManualColumnPrompt;
 class CManualXValuePrompt;
 class CRunLifecycle;
 class ISuspendLock;
@@ -83,6 +85,8 @@ struct DocumentServices {
     ISuspendLock* suspendLock = nullptr;
     // The manual X value question; none skips every value.
     CManualXValuePrompt* manualXPrompt = nullptr;
+    // The title and unit of a manual column; none answers Cancel.
+    CManualColumnPrompt* manualColumnPrompt = nullptr;
 };
 
 // The state that the program keeps beside the document and that its parts share: the low-memory
@@ -258,6 +262,11 @@ public:
     // The label of a logger input: its sensor's first quantity, "<name> (<prefix><unit>)".
     [[nodiscard]] std::string InputPlotListLabel(int input) const;
 
+    // The machine asks to suspend while the suspend lock is held: the view's suspend warning opens.
+    // Where the suspend cannot be cancelled, the run is stopped at once (the first press of Stop),
+    // so that its samples are kept; the end of the run then lets the lock go and the machine sleeps.
+    void OnSuspendRequested();
+
     // A resume notification, on the UI thread: reads the settings file again and takes its saved
     // set-up as the set-up to send.
     void OnPowerResume();
@@ -292,6 +301,34 @@ public:
     // during a run, and kept out by the save question's Cancel; otherwise the data is cleared and
     // the file read as OpenProjectFile does.
     bool OpenHandedOverFile(const std::string& path);
+
+    // --- Files, Logger and view commands (QuarlintDocCommands.cpp) ------------------------------
+    // What the commands' enable and check rules read (CommandRule), as of now.
+    [[nodiscard]] CommandContext GetCommandContext() const;
+    // The view commands: the main view's mode 1 to 5 (graph, table, meters, data tree, workbook).
+    void OnViewMode(std::int32_t mode);
+    // The split button: the video beside the data tree, or the tree alone.
+    void OnSplitPanes();
+    // "Files > Clear All": the data goes after the save question; Cancel keeps it and the file name.
+    void OnClearAll();
+    // After the Preferences dialog's OK: the sensor types are rebuilt for the preferred counter and
+    // units, with the logger's A/D resolution, sorted, and the sensors taken as newly identified.
+    void OnPreferencesAccepted();
+    // Whether "Calibrate Sensors" takes a sensor number: never the sensors without a calibration,
+    // and the counter (33) only while it counts volume.
+    [[nodiscard]] static bool IsCalibratableSensor(int sensor, std::int16_t counterSensor);
+    // "Logger > Calibrate Sensors": the sensor chooser, then the calibration dialog, which saves
+    // the calibration on OK; a sensor without one is refused with "This sensor cannot be calibrated."
+    void OnCalibrateSensors();
+    // "Logger > Define New Sensors": operation 10, whose dispatch runs DefineSensors.
+    void OnDefineNewSensors();
+    // The user-sensor dialog; on OK the sensor tables are rebuilt, the external logger gets the
+    // user sensors, and the file is written ("Cannot save file" when it cannot be).
+    void DefineSensors();
+    // "Logger > Averaging": operation 16.
+    void OnAveraging();
+    // "Logger > DO2 calibration info": the dissolved-oxygen table, modal.
+    void OnDo2CalibrationInfo();
 
     // --- The Setup sheet (QuarlintDocSetup.cpp) -------------------------------------------------
     // "Logger > Setup" and the toolbar's Setup button: asks the logger for its status (operation 12)
@@ -380,6 +417,7 @@ public:
     [[nodiscard]] std::uint64_t FreeMemory() const;
     [[nodiscard]] ISuspendLock& SuspendLock() const;
     [[nodiscard]] CManualXValuePrompt& ManualXPrompt() const;
+    [[nodiscard]] CManualColumnPrompt& ManualColumnPrompt() const { return *m_services.manualColumnPrompt; }
     [[nodiscard]] IMetersView* Meters() const;
 
     // --- What the graph asks of the document ---

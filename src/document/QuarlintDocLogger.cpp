@@ -124,3 +124,12 @@ CManualXValuePrompt& CQuarlintDoc::ManualXPrompt() const {
 IMetersView* CQuarlintDoc::Meters() const {
     return m_pView != nullptr ? m_pView->m_pMeters : nullptr;
 }
+
+void CQuarlintDoc::OnSuspendRequested() {
+    if (m_pView != nullptr) {
+        m_pView->OnWndMsg(CQuarlintViewBase::kSuspendMessage, 1);
+    }
+    if (m_bRunning != 0 && !SuspendLock().CanCancel() && m_stopPresses == 0) {
+        OnStop();
+    }
+}

@@ -2,6 +2,7 @@
 
 #include "document/QuarlintDoc.h"
 #include "graph/GraphViewBase.h"
+#include "platform/SuspendLock.h"
 #include "settings/AppSettings.h"
 #include "views/VideoView.h"
 
@@ -79,4 +80,36 @@ void CQuarlintViewBase::SplitPanes(bool split) {
     m_bVideoShown = split;
     m_pDocument->Settings().m_bVideoPane = split ? 1 : 0;
     m_pDocument->m_bDataChanged = 1;
+}
+
+bool CQuarlintViewBase::OnWndMsg(std::uint32_t message, std::uintptr_t first) {
+    if (message != kSuspendMessage || first != 1) {
+        return false;
+    }
+    ShowSuspendWarning();
+    return true;
+}
+
+void CQuarlintViewBase::ShowSuspendWarning() {
+    if (m_suspendWarningOpen) {
+        return;
+    }
+    m_suspendWarningOpen = true;
+    OpenSuspendWarningWindow();
+}
+
+void CQuarlintViewBase::CloseSuspendWarning(bool yes) {
+    if (!m_suspendWarningOpen) {
+        return;
+    }
+    m_suspendWarningOpen = false;
+    DestroySuspendWarningWindow();
+    if (m_pDocument == nullptr) {
+        return;
+    }
+    if (yes) {
+        m_pDocument->OnStop();
+    } else {
+        m_pDocument->SuspendLock().Cancel();
+    }
 }

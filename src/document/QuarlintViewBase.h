@@ -97,8 +97,20 @@ public:
     virtual void MetersFollowMeterList() {}
     // The graph's busy sign, during a run too fast to draw live.
     virtual void DrawBusyIcon() {}
-    // Closes the suspend warning when it is open, as its No would.
-    virtual void CloseSuspendWarning() {}
+    // --- The suspend warning: at most one, never outliving the run ---
+    // The message by which the machine asks before it suspends during a run.
+    static constexpr std::uint32_t kSuspendMessage = 5151;
+    // A window message: kSuspendMessage with first parameter 1 opens the warning and is handled
+    // (true); every other message, and kSuspendMessage with another first parameter, is not.
+    bool OnWndMsg(std::uint32_t message, std::uintptr_t first);
+    // Opens the warning unless one is open.
+    void ShowSuspendWarning();
+    // Closes the open warning; yes runs the document's Stop, otherwise the suspend the machine
+    // asked for is cancelled. Nothing when no warning is open.
+    void CloseSuspendWarning(bool yes);
+    // Closes the suspend warning when it is open, as its No would (the end of the run does).
+    virtual void CloseSuspendWarning() { CloseSuspendWarning(false); }
+    [[nodiscard]] bool IsSuspendWarningOpen() const { return m_suspendWarningOpen; }
 
     std::int32_t m_viewMode = kViewGraph;
     CPlotList m_graphPlotList;
@@ -115,6 +127,11 @@ public:
 protected:
     // Shows or hides one pane. The widget shows its child and calls this base, which records it.
     virtual void ShowPane(ViewPane pane, bool show) { m_paneShown[static_cast<std::size_t>(pane)] = show; }
+    // The warning's window: "Placing the Tavik in Suspend mode will stop the experiment you are
+    // now running. Are you sure you want to suspend the Tavik?" with "Yes" and "No", modeless;
+    // its answers come back through CloseSuspendWarning(bool). Destroying it must not answer.
+    virtual void OpenSuspendWarningWindow() {}
+    virtual void DestroySuspendWarningWindow() {}
     // Lays the left column out for the split (video over tree) or not (tree alone); the video
     // pane's visibility has been set already.
     virtual void ArrangeLeftColumn(bool /*split*/) {}
@@ -125,4 +142,5 @@ private:
     CQuarlintDoc* m_pDocument = nullptr;
     std::array<bool, kViewPaneCount> m_paneShown{};
     bool m_bVideoShown = false;
+    bool m_suspendWarningOpen = false;
 };

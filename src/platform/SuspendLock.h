@@ -10,6 +10,9 @@ public:
     virtual bool Unlock() = 0;
     // Cancels the suspend the user asked for.
     virtual bool Cancel() = 0;
+    // Whether Cancel can keep the machine awake once it has asked to suspend. Where it cannot, the
+    // lock only delays the suspend, and a run must be stopped before the lock is let go.
+    [[nodiscard]] virtual bool CanCancel() const { return true; }
 };
 
 // Where no suspend lock service exists: each call fails, writing "<function>() is not

@@ -21,8 +21,8 @@ std::string_view Trimmed(std::string_view text) {
     return text;
 }
 
-TypedValue Refused(std::string message) {
-    return TypedValue{TypedValue::Kind::Refused, 0.0, std::move(message)};
+TypedValue Refused(TypedValue::Reason reason, std::string message) {
+    return TypedValue{TypedValue::Kind::Refused, 0.0, std::move(message), reason};
 }
 
 } // namespace
@@ -42,7 +42,7 @@ TypedValue ParseTypedValue(std::string_view text) {
     if (digits.front() == '+') {
         digits.remove_prefix(1);
         if (digits.empty() || digits.front() == '-') {
-            return Refused(notANumber);
+            return Refused(TypedValue::Reason::NotANumber, notANumber);
         }
     }
     // Only digits, the point, signs and an exponent: from_chars would also take "inf", "nan" and,
@@ -50,21 +50,21 @@ TypedValue ParseTypedValue(std::string_view text) {
     for (const char c : digits) {
         const bool allowed = (c >= '0' && c <= '9') || c == '.' || c == 'e' || c == 'E' || c == '-' || c == '+';
         if (!allowed) {
-            return Refused(notANumber);
+            return Refused(TypedValue::Reason::NotANumber, notANumber);
         }
     }
     double value = 0.0;
     const auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), value);
     if (error == std::errc::invalid_argument || end != digits.data() + digits.size()) {
-        return Refused(notANumber);
+        return Refused(TypedValue::Reason::NotANumber, notANumber);
     }
     if (error == std::errc::result_out_of_range ||
         std::fabs(value) > static_cast<double>(std::numeric_limits<float>::max())) {
-        return Refused(std::string(number) +
+        return Refused(TypedValue::Reason::OutOfRange, std::string(number) +
                        " is out of the table's range.\nType a number between -3.4E+38 and 3.4E+38.");
     }
     if (static_cast<float>(value) == MissingValue) {
-        return Refused("-9999999 marks a missing value and cannot be typed.\nClear the cell for no value.");
+        return Refused(TypedValue::Reason::MissingMarker, "-9999999 marks a missing value and cannot be typed.\nClear the cell for no value.");
     }
     return TypedValue{TypedValue::Kind::Number, value, {}};
 }

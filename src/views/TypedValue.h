@@ -15,9 +15,17 @@ struct TypedValue {
         Empty,   // no value: the cell is cleared
         Refused, // message says why
     };
+    // Why a text was refused, for a caller that words its own message.
+    enum class Reason {
+        None,
+        NotANumber,
+        OutOfRange,
+        MissingMarker,
+    };
     Kind kind = Kind::Empty;
     double value = 0.0;
     std::string message;
+    Reason reason = Reason::None;
 };
 
 [[nodiscard]] TypedValue ParseTypedValue(std::string_view text);

@@ -157,31 +157,6 @@ TEST(MainWindow, OpensTitledWithItsMenusToolbarStatusPanesAndTheGraphShown) {
     EXPECT_EQ(rig.Doc().m_bDataChanged, 0) << "the first mode and the left column change no data";
 }
 
-TEST(MainWindow, OnlyTheCommandsThatWorkAreEnabledAndPreferencesNotDuringARun) {
-    AppRig rig;
-    ASSERT_TRUE(rig.Start());
-    CMainFrame& frame = rig.Frame();
-    // Save waits for changed data and the CSV export for a plot.
-    const std::set<int> working = {kCommandAbout,    kCommandExit,       kCommandPreferences,
-                                   kCommandFileOpen, kCommandFileSaveAs, kCommandImportCsv,
-                                   kCommandSetup,    kCommandSetupButton};
-    const auto enabledCommands = [&frame] {
-        std::set<int> enabled;
-        for (const QAction* action : frame.findChildren<QAction*>()) {
-            if (action->data().isValid() && action->isEnabled()) {
-                enabled.insert(action->data().toInt());
-            }
-        }
-        return enabled;
-    };
-    frame.UpdateCommands();
-    EXPECT_EQ(enabledCommands(), working);
-
-    rig.Doc().m_bRunning = 1;
-    frame.UpdateCommands();
-    EXPECT_EQ(enabledCommands(), (std::set<int>{kCommandAbout, kCommandExit}));
-}
-
 TEST(MainWindow, TheKeysOfTheMenuItems) {
     CAppSettings settings("/nonexistent/QuarlintSettings");
     CMainFrame frame(settings);

@@ -110,6 +110,8 @@ public:
     bool Lock() override { return Record("lock"); }
     bool Unlock() override { return Record("unlock"); }
     bool Cancel() override { return Record("cancel"); }
+    [[nodiscard]] bool CanCancel() const override { return cancels; }
+    bool cancels = true; // false: a lock that only delays the suspend, as logind's
 
 private:
     bool Record(const char* call) {

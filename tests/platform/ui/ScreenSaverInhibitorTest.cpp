@@ -3,10 +3,10 @@
 #include <QDBusConnection>
 #include <QDBusConnectionInterface>
 #include <QMutex>
-#include <QProcess>
-#include <QStandardPaths>
 #include <QThread>
 #include <gtest/gtest.h>
+
+#include "support/ui/PrivateBus.h"
 
 #include <string>
 #include <vector>
@@ -46,39 +46,12 @@ private:
 // A session bus of the test's own, with the fake screen saver on it.
 class ScreenSaverOnASessionBus : public testing::Test {
 protected:
-    void SetUp() override {
-        if (QStandardPaths::findExecutable("dbus-daemon").isEmpty()) {
-            GTEST_SKIP() << "dbus-daemon is not installed";
-        }
-        m_daemon.start("dbus-daemon", {"--session", "--nofork", "--print-address"});
-        ASSERT_TRUE(m_daemon.waitForStarted(5000));
-        while (!m_daemon.canReadLine()) {
-            ASSERT_TRUE(m_daemon.waitForReadyRead(5000)) << "no address from dbus-daemon";
-        }
-        m_address = QString::fromUtf8(m_daemon.readLine()).trimmed();
+    void SetUp() override { ASSERT_NO_FATAL_FAILURE(m_bus.Start(m_saver, "/org/freedesktop/ScreenSaver", "org.freedesktop.ScreenSaver")); }
+    void TearDown() override { m_bus.Stop(); }
+    [[nodiscard]] QDBusConnection ProgramBus() const { return m_bus.ProgramBus(); }
 
-        QDBusConnection service = QDBusConnection::connectToBus(m_address, "screen-saver-service");
-        ASSERT_TRUE(service.isConnected());
-        m_saver.moveToThread(&m_thread);
-        m_thread.start();
-        ASSERT_TRUE(service.registerObject("/org/freedesktop/ScreenSaver", &m_saver,
-                                           QDBusConnection::ExportAllSlots));
-        ASSERT_TRUE(service.registerService("org.freedesktop.ScreenSaver"));
-    }
-    void TearDown() override {
-        QDBusConnection::disconnectFromBus("screen-saver-service");
-        QDBusConnection::disconnectFromBus("program");
-        m_thread.quit();
-        m_thread.wait();
-        m_daemon.kill();
-        m_daemon.waitForFinished();
-    }
-    [[nodiscard]] QDBusConnection ProgramBus() const { return QDBusConnection::connectToBus(m_address, "program"); }
-
-    QProcess m_daemon;
-    QString m_address;
-    QThread m_thread;
     FakeScreenSaver m_saver;
+    PrivateBus m_bus;
 };
 
 TEST_F(ScreenSaverOnASessionBus, TheDisplayIsHeldOnceAndLetGoWithTheCookieItGot) {
@@ -103,7 +76,7 @@ TEST_F(ScreenSaverOnASessionBus, TheDisplayIsHeldOnceAndLetGoWithTheCookieItGot)
 }
 
 TEST_F(ScreenSaverOnASessionBus, WithoutAScreenSaverNothingIsHeld) {
-    QDBusConnection::disconnectFromBus("screen-saver-service");
+    m_bus.DropService();
     CScreenSaverInhibitor display(ProgramBus());
     display.KeepDisplayLit();
     EXPECT_FALSE(display.IsHeld());

@@ -19,12 +19,22 @@
 
 #include <QApplication>
 #include <QMetaMethod>
+#include <QString>
 #include <QTimer>
 
 #include <functional>
 #include <memory>
 #include <optional>
 #include <string>
+
+// The simulated logger with a 0 - 5 V sensor on input 1, recording every second.
+inline void OneVoltageSensor(CSimulatedLogger& logger) {
+    SimStatus& status = logger.Status();
+    status.inputsUsed = 1;
+    status.sensors = {2};
+    status.rateCode = 4;
+    status.samples = 100;
+}
 
 // The whole application as main builds it, on the simulated logger's pseudo-terminal, a fake clock,
 // recorded output lines and display notices, scripted message boxes (FakePrompts, installed by
@@ -37,7 +47,9 @@
 // before each receive tick it sends what its run has due.
 struct AppRig {
     // handheldModel: the model the link detects when it is made; unset is the desktop.
-    explicit AppRig(std::optional<std::string> handheldModel = std::nullopt)
+    // systemBus: the address of a bus whose logind holds the run's suspend lock; empty: the lock is
+    // suspendLock, which records its calls.
+    explicit AppRig(std::optional<std::string> handheldModel = std::nullopt, QString systemBus = {})
         : model("QUARLINT_HANDHELD_MODEL", std::move(handheldModel)),
           port("QUARLINT_PORT", logger.DevicePath()), homeEnv("QUARLINT_HOME", home.Path().string()),
           settings(home.File("QuarlintSettings")) {
@@ -50,6 +62,10 @@ struct AppRig {
         services.gpo = &gpo;
         services.display = &display;
         services.projectFile = &projectFile;
+        if (systemBus.isEmpty()) {
+            services.suspendLock = &suspendLock; // never the machine's own logind
+        }
+        services.systemBusAddress = systemBus;
         services.port = std::move(counting);
         services.singleInstance = singleInstance;
         app.emplace(std::move(services));
@@ -133,6 +149,8 @@ struct AppRig {
     RecordingGpo gpo{clock};
     FakeDisplayActivity display;
     FakeProjectFile projectFile;
+    std::vector<std::string> suspendCalls;
+    RecordingSuspendLock suspendLock{suspendCalls};
     CountingSerialPort* serial = nullptr;
     bool singleInstance = true;
     std::optional<CQuarlintApp> app;
