@@ -164,6 +164,12 @@ int main(int argc, char** argv) {
                         }
                     }
                 }
+                if (option == "--sensors") {
+                    // The status counts the inputs with a sensor, as after a set-up of them.
+                    const auto& sensors = logger.Status().sensors;
+                    logger.Status().inputsUsed = static_cast<std::uint8_t>(
+                        std::count_if(sensors.begin(), sensors.end(), [](std::uint8_t n) { return n != 0; }));
+                }
             } else if (option == "--probes") {
                 const auto list = takeList(',', 0, 4095);
                 if (!list || list->size() > 8) {
