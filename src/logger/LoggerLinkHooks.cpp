@@ -49,3 +49,17 @@ void CLoggerLink::DecodeSamples(std::span<const std::uint8_t> bytes, bool noStop
         rest = rest.subspan(static_cast<std::size_t>(taken));
     }
 }
+
+void CLoggerLink::OnSetupEcho() {
+    if (!SetupEchoConfirms(m_queue.CurrentRequest(), GetStatus())) {
+        return;
+    }
+    m_queue.MarkReplyReceived();
+    if (m_notices.Host().IsPreview()) {
+        m_notices.Host().StartRunChecked();
+    }
+}
+
+void CLoggerLink::PrepareDownload() {
+    m_download.PrepareDownload();
+}
