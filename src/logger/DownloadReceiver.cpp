@@ -34,13 +34,11 @@ void CDownloadReceiver::PrepareDownload() {
         ReleaseBuffers();
     }
     m_finished = false;
-    m_started = true;
 }
 
 void CDownloadReceiver::ResetTransferFields() {
     ReleaseBuffers();
     m_finished = true;
-    m_started = false;
     m_blocksReceived = 0;
     m_lastBlock = -1;
     m_stored = 0;
@@ -187,7 +185,6 @@ void CDownloadReceiver::FinishExternal() {
     host.UpdateProgressWindow(1, 0);
     ReleaseBuffers();
     m_blocksReceived = 0;
-    m_started = false;
     host.OnExperimentEnded();
 }
 
@@ -316,7 +313,6 @@ void CDownloadReceiver::FinishBuiltIn() {
     m_context.status.m_builtInRunning = 0;
     m_context.parser.SetState(ParserState::BuiltInHeader, 1);
     m_finished = true;
-    m_started = false;
 }
 
 // --- The watchdog and the end ---------------------------------------------------------------------
@@ -330,7 +326,6 @@ void CDownloadReceiver::Watchdog() {
                                   1);
         ReleaseBuffers();
         m_finished = true;
-        m_started = false;
         m_blocksReceived = 0;
         if (m_context.run.m_stopSent == 0) {
             ShowWarning(kDownloadFailedText, kCaption);
@@ -347,7 +342,6 @@ void CDownloadReceiver::Watchdog() {
 void CDownloadReceiver::EndTransfer() {
     ReleaseBuffers();
     m_finished = true;
-    m_started = false;
     m_blocksReceived = 0;
     m_context.run.m_downloading = 0;
     m_context.notices.Host().UpdateProgressWindow(1, 0);

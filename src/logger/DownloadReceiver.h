@@ -117,7 +117,6 @@ private:
     DownloadContext m_context;
 
     bool m_finished = true; // no transfer in progress
-    bool m_started = false; // a download request went out: its data makes a run
     std::uint64_t m_lastReceiveMs = 0;
     std::uint64_t m_lastProgressMs = 0;
 
