@@ -432,6 +432,7 @@ void CLoggerOperations::UpdateProgressWindow(std::int16_t action, std::int32_t v
     case 5:
         if (!globals.progressDialog) {
             globals.progressDialog = doc.SensorDialogs().MakeProgressWindow();
+            globals.progressDialog->SetCancelFlag(doc.m_session.DownloadCancelFlag());
             globals.progressDialog->SetTotal(value);
             doc.EnableMenuBar(false);
             doc.m_bCommandsEnabled = 0;

@@ -368,7 +368,7 @@ public:
     // Timer 7: asks for live values for the meters while no run is on.
     void PollLiveValues();
     // The download progress window: 5 opens it with a total, 3 shows progress, 1 closes it.
-    void UpdateProgressWindow(std::int16_t action, std::int32_t value);
+    void UpdateProgressWindow(std::int16_t action, std::int32_t value) override;
     // The X axis's time unit from the logger's rate; the X-axis title follows.
     void UpdateTimeUnitFromLogger();
     void SetFileNameText(const std::string& text);
@@ -410,6 +410,12 @@ public:
     void SearchAgain() override { m_bSearchStarted = 0; }
     void ClearManualXAxis() override { m_bManualXAxis = 0; }
     void SaveSetupToSettings() override;
+    // The experiment chooser and the averaging dialog, through the sensor dialogs.
+    bool SelectExperiment(int& experiment) override;
+    bool ChooseAveraging(int& level) override;
+    [[nodiscard]] std::uint64_t FreeMemoryBytes() const override { return FreeMemory(); }
+    [[nodiscard]] bool IsLowMemory() const override { return m_globals.lowMemory; }
+    void SetLowMemory() override { m_globals.lowMemory = true; }
 
     // What the document's collaborators are built with.
     [[nodiscard]] const IClock& Clock() const { return *m_services.clock; }

@@ -1,6 +1,7 @@
 // The document's logger operations and run notices, as the menus, the timers and the link call
 // them; the work is done by its two collaborators.
 #include "document/QuarlintDoc.h"
+#include "sensors/SensorDialogs.h"
 
 #include "document/LoggerOperations.h"
 #include "document/MainFrameBase.h"
@@ -47,6 +48,14 @@ void CQuarlintDoc::PollLiveValues() {
 }
 void CQuarlintDoc::UpdateProgressWindow(std::int16_t action, std::int32_t value) {
     m_operations->UpdateProgressWindow(action, value);
+}
+
+bool CQuarlintDoc::SelectExperiment(int& experiment) {
+    return SensorDialogs().SelectExperiment(experiment);
+}
+
+bool CQuarlintDoc::ChooseAveraging(int& level) {
+    return SensorDialogs().ChooseAveraging(level);
 }
 void CQuarlintDoc::UpdateTimeUnitFromLogger() {
     m_operations->UpdateTimeUnitFromLogger();

@@ -4,7 +4,11 @@
 #include "document/QuarlintDoc.h"
 #include "platform/DisplayActivity.h"
 
-void RunDownloadWatchdogTimer(CQuarlintDoc&) {}
+void RunDownloadWatchdogTimer(CQuarlintDoc& doc) {
+    if (doc.m_session.IsDownloading()) {
+        doc.m_session.ReceiveWatchdog();
+    }
+}
 
 void RunSearchStartTimer(CQuarlintDoc& doc) {
     if (doc.m_bSearchStarted == 0) {

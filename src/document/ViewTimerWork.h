@@ -9,7 +9,7 @@ class IDisplayActivity;
 // timer, called by the timer's QTimer on the UI thread; tests call them directly. The link's own
 // timers are in LinkTimerWork.h.
 
-// DownloadWatchdog: nothing yet. The receive watchdog of a download comes with the downloads.
+// DownloadWatchdog: while a download runs, the link's receive watchdog ends a silent transfer.
 void RunDownloadWatchdogTimer(CQuarlintDoc& doc);
 // SearchStart: starts the search when the document's m_bSearchStarted is clear, sets it, and
 // restarts the live-value poll's count.

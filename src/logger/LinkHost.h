@@ -60,6 +60,15 @@ public:
     // The averaging dialog: level holds the logger's value on entry and the chosen one after OK.
     virtual bool ChooseAveraging(int& /*level*/) { return false; }
 
+    // --- A download ---
+    // The progress window: 5 opens it with a total, 3 shows the count done, 1 closes it.
+    virtual void UpdateProgressWindow(std::int16_t /*action*/, std::int32_t /*value*/) {}
+    // The free memory in bytes, and the document's low-memory mark that a download decoding with
+    // too little of it sets.
+    [[nodiscard]] virtual std::uint64_t FreeMemoryBytes() const { return UINT64_MAX; }
+    [[nodiscard]] virtual bool IsLowMemory() const { return false; }
+    virtual void SetLowMemory() {}
+
     // --- A run and its data ---
     // A run began (RunKind: 1 the logger's, 2 a download's data, 3 a timing run); the link's run
     // arrays exist and GetChannelInfo describes each of its plots.

@@ -67,6 +67,22 @@ CLoggerLink::CLoggerLink(LinkServices services)
           .clock = services.clock,
           .model = m_model,
           .movingAverage = services.movingAverage,
+      }),
+      m_download(DownloadContext{
+          .status = m_decoder.Status(),
+          .run = m_run,
+          .ring = m_ring,
+          .parser = m_parser,
+          .notices = m_notices,
+          .recorder = m_recorder,
+          .clock = services.clock,
+          .model = m_model,
+          .send = [this](std::span<const std::uint8_t> bytes) { return m_requests.SendBytes(bytes); },
+          .collectSelectedQuantities = [this] { return CollectSelectedQuantities(); },
+          .sensorTypeCount = [this] { return GetSensorTypeCount(); },
+          .decodeSampleBlock = [this](std::span<const std::uint8_t> block) { DecodeSampleBlock(block); },
+          .reportEventLog = {},
+          .eventLogHeading = {},
       }) {
     if (m_model.onHandheld) {
         m_decoder.Status().m_timingParams = {0, 1, 30, 10};

@@ -2,6 +2,7 @@
 
 #include "logger/BuiltInIdentification.h"
 #include "logger/ChannelInfo.h"
+#include "logger/DownloadReceiver.h"
 #include "logger/LinkConversions.h"
 #include "logger/LinkNotices.h"
 #include "logger/LinkServices.h"
@@ -39,6 +40,7 @@
 //   CLinkConversions  raw readings to values with the link's status, run and calibrations
 //   CLinkNotices      the document that hears the link, and the link's status-bar text
 //   CRunRecorder      a run's arrays and its frames, the timing results, the live values
+//   CDownloadReceiver the download of a stored experiment in either dialect, landed as a run
 //   RunState          the record of the current run and transfer that these share
 //
 // Everything runs on the UI thread, driven by the main view's timers: ResetTick and ConnectionTick
@@ -270,6 +272,17 @@ public:
     [[nodiscard]] CRunRecorder& Recorder() { return m_recorder; }
     [[nodiscard]] const CRunRecorder& Recorder() const { return m_recorder; }
 
+    // --- A download (CDownloadReceiver) ---
+    // Timer 1, every 500 ms while IsDownloading(): ends a transfer silent for more than 2000 ms.
+    void ReceiveWatchdog();
+    [[nodiscard]] bool IsDownloading() const { return m_run.m_downloading != 0; }
+    // The flag the progress window's Cancel sets: the transfer is being stopped, blocks are no longer
+    // acknowledged and nothing more is asked for.
+    [[nodiscard]] std::int32_t* DownloadCancelFlag() { return &m_run.m_stopSent; }
+    // The built-in logger's stored sample words, appended to the open run sample by sample.
+    void DecodeSampleBlock(std::span<const std::uint8_t> block);
+    [[nodiscard]] const CDownloadReceiver& Download() const { return m_download; }
+
     // --- What the document keeps in the link ---
     // The document that receives the link's notices (it must outlive the link); StartDetection sets
     // it too.
@@ -325,6 +338,8 @@ private:
     // One sample of the built-in logger into the decoded sample, without the run's completion test
     // (the live values come after a run as well); the bytes taken, 0 for a buffer too short.
     std::size_t DecodeSample(std::span<const std::uint8_t> buffer);
+    // Every whole sample of the bytes through DecodeSampleWords, appended to the run.
+    void DecodeSamples(std::span<const std::uint8_t> bytes, bool noStop);
     // The receive hooks as the parser's events reach them, so that a handler a test put in between
     // sees also the hooks the link calls itself.
     [[nodiscard]] IParserEvents& Hooks() const { return m_parser.Events(); }
@@ -350,6 +365,7 @@ private:
     // The calibration and user-sensor files were read: a refresh reads the calibration file again.
     bool m_sensorFilesLoaded = false;
     CRunRecorder m_recorder;
+    CDownloadReceiver m_download;
     std::int16_t m_storedRateCode = 255;
     std::int32_t m_bridgeWasActive = 0;
 };

@@ -1,25 +1,54 @@
-// The defaults of the link's receive hooks. Each keeps the parser in step and otherwise does nothing
-// until the code that serves it (run, download and identification handling) takes its place.
+// The link's receive hooks of a download and of the set-up echo; the download's are the download
+// receiver's.
 #include "logger/LoggerLink.h"
 
+#include "logger/LinkGuard.h"
 #include "logger/SetupEcho.h"
 
-void CLoggerLink::OnDownloadBlockStatus() {}
+void CLoggerLink::OnDownloadBlockStatus() {
+    m_download.OnBlockStatus();
+}
 
 void CLoggerLink::ReceiveDownloadBlock() {
-    m_ring.Skip(m_parser.ExpectedBytes());
-    m_parser.SetState(ParserState::ExternalHeader, 1);
+    m_download.ReceiveBlock();
 }
 
-void CLoggerLink::StartBuiltInDownload(std::span<const std::uint8_t>) {}
+void CLoggerLink::StartBuiltInDownload(std::span<const std::uint8_t> wordCount) {
+    m_download.StartBuiltIn(wordCount);
+}
 
 void CLoggerLink::ReceiveBuiltInChunk() {
-    m_ring.Skip(static_cast<int>(m_ring.Count()));
-    m_parser.SetState(ParserState::BuiltInHeader, 1);
+    m_download.ReceiveChunk();
 }
 
-void CLoggerLink::ResetDownloadCounters() {}
-void CLoggerLink::ResetTransferFields() {}
+void CLoggerLink::ResetDownloadCounters() {
+    m_download.ResetDownloadCounters();
+}
+
+void CLoggerLink::ResetTransferFields() {
+    m_download.ResetTransferFields();
+}
+
+void CLoggerLink::ReceiveWatchdog() {
+    RunLinkOperation("Download watchdog", [&] { m_download.Watchdog(); });
+}
+
+void CLoggerLink::DecodeSampleBlock(std::span<const std::uint8_t> block) {
+    // The stored samples end where the logger's count does: nothing is to be stopped.
+    DecodeSamples(block, true);
+}
+
+void CLoggerLink::DecodeSamples(std::span<const std::uint8_t> bytes, bool noStop) {
+    std::span<const std::uint8_t> rest = bytes;
+    while (!rest.empty()) {
+        const std::int32_t taken = DecodeSampleWords(rest, noStop, true);
+        // Nothing taken: the count is complete, or what is left holds less than a whole sample.
+        if (taken <= 0) {
+            break;
+        }
+        rest = rest.subspan(static_cast<std::size_t>(taken));
+    }
+}
 
 void CLoggerLink::OnSetupEcho() {
     if (!SetupEchoConfirms(m_queue.CurrentRequest(), GetStatus())) {
@@ -32,6 +61,5 @@ void CLoggerLink::OnSetupEcho() {
 }
 
 void CLoggerLink::PrepareDownload() {
-    m_run.m_downloading = 1;
-    m_run.m_stopSent = 0;
+    m_download.PrepareDownload();
 }

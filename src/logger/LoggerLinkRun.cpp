@@ -55,14 +55,7 @@ void CLoggerLink::HandleBuiltInDataFrame(std::span<const std::uint8_t> frame) {
         status.m_sequence = 0;
     }
     // A frame may hold several samples; each takes the bytes its channels' formats need.
-    std::span<const std::uint8_t> rest = frame;
-    while (!rest.empty()) {
-        const std::int32_t taken = DecodeSampleWords(rest, false, true);
-        if (taken <= 0) {
-            break;
-        }
-        rest = rest.subspan(static_cast<std::size_t>(taken));
-    }
+    DecodeSamples(frame, false);
     // The logger stops when told to: right after the last sample of a counted run, not at a frame
     // that might never come.
     if (m_recorder.TakeStopAtCount()) {

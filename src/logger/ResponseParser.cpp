@@ -81,6 +81,10 @@ bool CResponseParser::IsReplyMarked() const {
     return m_queue.ReplyReceived();
 }
 
+void CResponseParser::PauseFor(std::uint64_t ms) {
+    m_pausedUntilMs = m_clock.NowMs() + ms;
+}
+
 bool CResponseParser::IsPauseOver() const {
     return m_pausedUntilMs != 0 && m_clock.NowMs() >= m_pausedUntilMs;
 }
@@ -190,7 +194,8 @@ CResponseParser::Step CResponseParser::RunCurrentState() {
         return ReadBuiltInBody();
     case ParserState::DownloadChunk:
         m_events->ReceiveBuiltInChunk();
-        return Step::Continue;
+        // A pause the chunk asked for holds the parser in its state until it is over.
+        return m_pausedUntilMs != 0 ? Step::Return : Step::Continue;
     }
     ReturnToStart();
     return Step::Continue;

@@ -84,6 +84,8 @@ public:
     void Parse();
     // The pause after the built-in logger ended its run is over, with replies waiting for it.
     [[nodiscard]] bool IsPauseOver() const;
+    // The parser takes nothing for ms milliseconds and then goes on in its state.
+    void PauseFor(std::uint64_t ms);
 
     // The ring's reads with the header rule of the dialect in use: a header inside sends the parser
     // to the external start (see CLoggerLink::ReadFrameBytes and ReadBlockBytes).

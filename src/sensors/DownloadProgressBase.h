@@ -19,10 +19,12 @@ public:
     void SetCancelFlag(std::int32_t* flag) { m_cancelFlag = flag; }
     // The number of blocks to come; a total below 1 counts as 1. Shows 0 %.
     void SetTotal(std::int32_t total);
-    // Blocks done so far: shows done x 100 / total, as a whole number followed by "%".
+    // Blocks done so far: shows done x 100 / total, as a whole number followed by "%". Only between
+    // SetTotal and Cancel; before and after it changes nothing.
     void SetProgress(std::int32_t done);
-    // The Cancel button.
+    // The Cancel button: sets the flag and ends the window's progress; the document closes it.
     void Cancel();
+    [[nodiscard]] bool IsActive() const { return m_active; }
 
     [[nodiscard]] std::int32_t Total() const { return m_total; }
     [[nodiscard]] std::int64_t Percent() const { return m_percent; }
@@ -36,6 +38,7 @@ private:
     void Show(std::int64_t percent);
 
     std::int32_t* m_cancelFlag = nullptr;
+    bool m_active = false;
     std::int32_t m_total = 1;
     std::int64_t m_percent = 0;
     std::string m_percentText = "0%";

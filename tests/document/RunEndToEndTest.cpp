@@ -17,6 +17,7 @@
 #include "support/HandheldModel.h"
 #include "support/RecordingParserEvents.h"
 #include "support/ScopedEnv.h"
+#include "support/LoggerOnPty.h"
 #include "support/TimerLoop.h"
 #include "support/VoltageSensorValues.h"
 
@@ -36,193 +37,18 @@ std::uint16_t Reading(int channel, int sample) {
     return static_cast<std::uint16_t>(channel == 0 ? 900 + 13 * sample : 3100 - 17 * sample);
 }
 
-// A timing wizard that finishes with the given choices.
-class FinishingTimingWizard final : public CSensorDialogs {
-public:
-    bool RunTimingWizard(CQuarlintDoc& /*doc*/, TimingWizardState& state) override {
-        state = answer;
-        return true;
+// The samples of both series are the simulator's readings, converted, at X = 0, 1, 2 ...
+void ExpectRecorded(const LoggerOnPty& pty, int samples) {
+    ASSERT_EQ(pty.X(0).size(), static_cast<std::size_t>(samples));
+    ASSERT_EQ(pty.Y(1).size(), static_cast<std::size_t>(samples));
+    for (int i = 0; i < samples; ++i) {
+        const auto at = static_cast<std::size_t>(i);
+        EXPECT_EQ(pty.X(0)[at], static_cast<float>(i));
+        EXPECT_EQ(pty.X(1)[at], static_cast<float>(i));
+        EXPECT_FLOAT_EQ(pty.Y(0)[at], static_cast<float>(Volts0To5(Reading(0, i)))) << "sample " << i;
+        EXPECT_FLOAT_EQ(pty.Y(1)[at], static_cast<float>(VoltsPlusMinus25(Reading(1, i)))) << "sample " << i;
     }
-    TimingWizardState answer;
-};
-
-// The document on the program's side of a pseudo-terminal whose other end is the simulated logger.
-class LoggerOnPty {
-public:
-    explicit LoggerOnPty(std::optional<std::string> handheldModel)
-        : m_model(std::move(handheldModel)), m_device("QUARLINT_PORT", sim.DevicePath()),
-          loop(rig.clock, LoggerKindOf(m_model.Flags())) {
-        sim.SetClock([this] { return rig.clock.NowMs(); });
-        sim.SetReadings(Reading);
-        // QUARLINT_TEST_SIM_LOG=1 shows the line's traffic of a failing case.
-        if (std::getenv("QUARLINT_TEST_SIM_LOG") != nullptr) {
-            sim.SetLog([this](const std::string& line) {
-                std::fprintf(stderr, "%8llu ms %s\n", static_cast<unsigned long long>(rig.clock.NowMs()),
-                             line.c_str());
-            });
-        }
-        rig.model = m_model.Flags();
-        rig.sensorDialogs = &wizard;
-        auto port = std::make_unique<CountingSerialPort>();
-        m_port = port.get();
-        rig.UsePort(std::move(port));
-        rig.Reset();
-        view = std::make_unique<TestMainView>(doc());
-        AddTimers();
-    }
-    ~LoggerOnPty() { view.reset(); }
-
-    CQuarlintDoc& doc() { return *rig.doc; }
-    CLoggerLink& link() { return rig.doc->m_session; }
-
-    // Lets the simulator take in and answer every frame written so far.
-    void CatchUp() {
-        while (!sim.IsHungUp() && sim.Commands().size() < m_port->frames) {
-            if (sim.Pump(1000) == 0) {
-                ADD_FAILURE() << "the simulator did not receive a frame the link wrote";
-                return;
-            }
-        }
-    }
-    void RunFor(std::uint64_t ms) { loop.RunFor(ms); }
-    // Runs until a run of the document has started and ended (or one under way has ended), at most
-    // maxMs.
-    void RunUntilEnded(std::uint64_t maxMs) {
-        bool started = doc().m_bRunning != 0;
-        for (std::uint64_t t = 0; t < maxMs; t += 20) {
-            loop.RunFor(20);
-            started = started || doc().m_bRunning != 0;
-            if (started && doc().m_bRunning == 0) {
-                return;
-            }
-        }
-    }
-    // The Setup sheet's OK with these choices; the set-up reaches the logger.
-    void ApplySetup(std::array<std::uint8_t, 8> sensors, std::int16_t rate, std::int16_t samplesIndex) {
-        SetupDialogBase& sheet = *doc().m_pSetupSheet;
-        sheet.m_inputSensors = sensors;
-        sheet.m_rateCode = rate;
-        sheet.m_samplesIndex = samplesIndex;
-        sheet.m_triggerType = 0;
-        sheet.m_autoDetect = 0;
-        doc().ApplySetup();
-        RunFor(4000);
-    }
-    // The samples of both series are the simulator's readings, converted, at X = 0, 1, 2 ...
-    void ExpectRecorded(int samples) const {
-        ASSERT_EQ(X(0).size(), static_cast<std::size_t>(samples));
-        ASSERT_EQ(Y(1).size(), static_cast<std::size_t>(samples));
-        for (int i = 0; i < samples; ++i) {
-            const auto at = static_cast<std::size_t>(i);
-            EXPECT_EQ(X(0)[at], static_cast<float>(i));
-            EXPECT_EQ(X(1)[at], static_cast<float>(i));
-            EXPECT_FLOAT_EQ(Y(0)[at], static_cast<float>(Volts0To5(Reading(0, i)))) << "sample " << i;
-            EXPECT_FLOAT_EQ(Y(1)[at], static_cast<float>(VoltsPlusMinus25(Reading(1, i)))) << "sample " << i;
-        }
-    }
-    std::vector<float> X(int series) const {
-        return Values(rig.doc->m_runSeries[static_cast<std::size_t>(series)], true);
-    }
-    std::vector<float> Y(int series) const {
-        return Values(rig.doc->m_runSeries[static_cast<std::size_t>(series)], false);
-    }
-
-    ScopedHandheldModel m_model;
-    CSimulatedLogger sim;
-    ScopedEnv m_device;
-    FakePrompts prompts;
-    FinishingTimingWizard wizard;
-    DocumentRig rig;
-    std::unique_ptr<TestMainView> view;
-    TimerLoop loop;
-
-private:
-    static std::vector<float> Values(const CDataSeries* series, bool x) {
-        if (series == nullptr) {
-            return {};
-        }
-        const std::span<const float> values = x ? series->XValues() : series->YValues();
-        return {values.begin(), values.end()};
-    }
-    void AddTimers() {
-        loop.Add(ViewTimer::ResetAndSearch, [this] {
-            RunResetAndSearchTimer(link());
-            CatchUp();
-        });
-        loop.Add(ViewTimer::RequestQueue, [this] {
-            RunRequestQueueTimer(link());
-            CatchUp();
-        });
-        loop.Add(ViewTimer::SearchStart, [this] {
-            RunSearchStartTimer(link(), doc(), doc().m_bSearchStarted);
-            CatchUp();
-        });
-        loop.Add(ViewTimer::Receive, [this] {
-            sim.Pump();
-            RunReceiveTimer(link());
-            CatchUp();
-        });
-        loop.Add(ViewTimer::PendingOperation, [this] {
-            RunPendingOperationTimer(doc());
-            CatchUp();
-        });
-        loop.Add(ViewTimer::LiveValues, [this] {
-            RunLiveValuesTimer(doc());
-            CatchUp();
-        });
-        loop.Add(ViewTimer::Redraw, [this] { RunRedrawTimer(doc()); });
-        loop.Add(ViewTimer::SensorDetection, [this] {
-            if (view->statusTimerRuns) {
-                RunSensorDetectionTimer(doc());
-                CatchUp();
-            }
-        });
-        loop.Add(10, [this] { doc().PollTimedSteps(); });
-    }
-
-    CountingSerialPort* m_port = nullptr;
-};
-
-// The built-in logger's identification block, as the link would decode it, stands in for that
-// decoding: the sensor of each input by its code's identification range, the inputs' zero readings,
-// the sample count and the rate; then the document hears of the status.
-class BuiltInIdentification {
-public:
-    explicit BuiltInIdentification(LoggerOnPty& pty) : m_pty(pty), m_events(pty.link()) {
-        m_events.onBuiltInIdentify = [this](std::span<const std::uint8_t> block) { Identify(block); };
-    }
-
-private:
-    void Identify(std::span<const std::uint8_t> block) {
-        StatusInfo& s = m_pty.link().Decoder().Status();
-        const CSensorTypeTable& types = m_pty.link().GetSensorTypes();
-        s.m_channelCount = 0;
-        for (std::size_t i = 0; i < 8; ++i) {
-            const int code = BigEndian16(block, 1 + 2 * i) & 0x0FFF;
-            std::uint8_t sensor = 0;
-            for (int n = 1; n < CSensorTypeTable::kTypeCount && code != 0x0FFF; ++n) {
-                const SensorType& type = types.GetType(n);
-                if (type.HasIdRange() && code >= type.idCodeLow && code <= type.idCodeHigh) {
-                    sensor = static_cast<std::uint8_t>(n);
-                    break;
-                }
-            }
-            s.m_inputSensors[i] = sensor;
-            s.m_inputCodes[i] = BigEndian16(block, 31 + 2 * i);
-            if (sensor != 0) {
-                s.m_channelInput[static_cast<std::size_t>(s.m_channelCount++)] = static_cast<std::int16_t>(i);
-            }
-        }
-        s.m_inputsUsed = s.m_channelCount;
-        s.m_samples = BigEndian16(block, 23);
-        s.m_rateCode = block[25];
-        s.m_autoDetect = block[0] & 0x01;
-        m_pty.doc().OnLoggerStatus(1);
-    }
-
-    LoggerOnPty& m_pty;
-    RecordingParserEvents m_events;
-};
+}
 
 struct Dialect {
     const char* name;
@@ -237,6 +63,7 @@ struct Dialect {
 class RecordedRun : public testing::TestWithParam<Dialect> {
 protected:
     RecordedRun() : pty(GetParam().handheldModel) {
+        pty.sim.SetReadings(Reading);
         if (GetParam().kind == LoggerKind::BuiltIn) {
             identification = std::make_unique<BuiltInIdentification>(pty);
         }
@@ -272,7 +99,7 @@ TEST_P(RecordedRun, ASlowRunRecordsItsWholeCountAndEndsThere) {
     EXPECT_FALSE(pty.sim.IsRunning());
     EXPECT_EQ(pty.doc().m_runSeriesCount, 2);
     EXPECT_EQ(pty.doc().m_runSeries[0]->m_name, "Voltage I/O-1");
-    pty.ExpectRecorded(10);
+    ExpectRecorded(pty, 10);
     ExpectInterval(1.0);
     EXPECT_EQ(pty.rig.suspendCalls, (std::vector<std::string>{"lock", "unlock"}));
     EXPECT_TRUE(pty.prompts.shown.empty());
@@ -283,7 +110,7 @@ TEST_P(RecordedRun, AFastRunRecordsItsWholeCountAndEndsThere) {
     pty.doc().OnRunStop();
     pty.RunUntilEnded(5000);
     EXPECT_EQ(pty.doc().m_bRunning, 0);
-    pty.ExpectRecorded(100);
+    ExpectRecorded(pty, 100);
     ExpectInterval(0.01);
     // What the logger sends at the end is read: the line is ready for the next run.
     pty.RunFor(1500);
@@ -302,7 +129,7 @@ TEST_P(RecordedRun, ARunUntilStoppedEndsOnStopKeepingEverySampleSent) {
     EXPECT_EQ(pty.doc().m_bRunning, 0);
     EXPECT_FALSE(pty.sim.IsRunning());
     EXPECT_GE(pty.sim.SamplesSent(), 6);
-    pty.ExpectRecorded(pty.sim.SamplesSent());
+    ExpectRecorded(pty, pty.sim.SamplesSent());
 }
 
 TEST_P(RecordedRun, LiveValuesWithoutARunFollowTheLoggersReadings) {
@@ -328,6 +155,7 @@ INSTANTIATE_TEST_SUITE_P(Dialects, RecordedRun,
 class ExternalRun : public testing::Test {
 protected:
     ExternalRun() : pty(std::nullopt) {
+        pty.sim.SetReadings(Reading);
         pty.sim.Status().inputWords = {0, 0, 2048};
         pty.RunFor(1500);
     }
@@ -336,7 +164,7 @@ protected:
         pty.ApplySetup({2, 0, 1}, rate, samplesIndex);
         ASSERT_EQ(pty.link().GetChannelCount(), 2);
     }
-    void ExpectRecorded(int samples) { pty.ExpectRecorded(samples); }
+    void ExpectRecorded(int samples) const { ::ExpectRecorded(pty, samples); }
 
     LoggerOnPty pty;
 };
@@ -385,9 +213,9 @@ TEST_F(ExternalRun, ALiveValuesAnswerServesASetZeroForTheChannelsSensor) {
 TEST_F(ExternalRun, ATimingRunGivesTheSpeedsOfItsPassages) {
     SetUpInputs1And3(4, 0);
     pty.sim.SetPassages({{500, 5000, 400, {}}, {250, 3000, 200, {}}, {1000, 0, 0, {}}});
-    pty.wizard.answer.method = 0;
-    pty.wizard.answer.measurement = 1; // speed at one gate
-    pty.wizard.answer.width = 25;      // mm
+    pty.dialogs.wizardAnswer.method = 0;
+    pty.dialogs.wizardAnswer.measurement = 1; // speed at one gate
+    pty.dialogs.wizardAnswer.width = 25;      // mm
     pty.doc().OnTimingWizard();
     pty.RunFor(4000);
     ASSERT_NE(pty.doc().m_runSeries[0], nullptr);
@@ -404,9 +232,9 @@ TEST_F(ExternalRun, ATimingRunGivesTheAccelerationBetweenTheGates) {
     SetUpInputs1And3(4, 0);
     // t1 0.1 s, t2 0.5 s, t3 0.05 s: 0.2 and 0.4 m/s, 0.475 s apart.
     pty.sim.SetPassages({{1000, 5000, 500, {}}});
-    pty.wizard.answer.method = 1;
-    pty.wizard.answer.measurement = 2;
-    pty.wizard.answer.width = 20;
+    pty.dialogs.wizardAnswer.method = 1;
+    pty.dialogs.wizardAnswer.measurement = 2;
+    pty.dialogs.wizardAnswer.width = 20;
     pty.doc().OnTimingWizard();
     pty.RunFor(4000);
     ASSERT_EQ(pty.Y(0).size(), 1u);

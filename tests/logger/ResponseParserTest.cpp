@@ -210,9 +210,11 @@ std::vector<ReplyCase> ExternalCases() {
     cases.push_back(External("data_of_a_run_before_the_logger_answered_is_skipped",
                              Concat({LongReply(0x10, 0, {0x01, 0x02, 0x03}, WithRate(4)), kIdentifyEcho}),
                              Join({StatusCalls(LongBody(0, 3, WithRate(4))), kIdentifyEchoCalls}), true));
+    // A block of an experiment that reports no inputs holds nothing to store: the transfer ends.
     cases.push_back(External(
         "download_block", LongReply(0x11, 0, {0x0A, 0x0B, 0x0C, 0x0D}),
-        Join({StatusCalls(LongBody(0, 4)), {"OnDownloadBlockStatus", "ReceiveDownloadBlock(4)"}}), true));
+        Join({StatusCalls(LongBody(0, 4)), {"OnDownloadBlockStatus", "ReceiveDownloadBlock(4)", "OnExperimentEnded"}}),
+        true));
     cases.push_back(External("run_ended", LongReply(0x13, 0),
                              Join({StatusCalls(LongBody(0)), {"OnExperimentEnded", "CloseIfExitRequested"}}),
                              true));
@@ -454,8 +456,10 @@ std::vector<ReplyCase> BuiltInCases() {
     cases.push_back(BuiltIn("timing_result", BuildBuiltInReply(0x11, Fill(16, 0x30)),
                             {HookCall("HandleBuiltInTimingResult", Fill(16, 0x30)), "OnRunStarted(3)"},
                             true));
-    cases.push_back(BuiltIn("download_start", BuildBuiltInReply(0xAA, {0x01, 0x00}),
-                            {HookCall("StartBuiltInDownload", {0x01, 0x00})}));
+    // The word count starts the transfer: the parser waits for its chunks.
+    cases.push_back({"built_in_download_start", "7", BuildBuiltInReply(0xAA, {0x01, 0x00}),
+                     {HookCall("StartBuiltInDownload", {0x01, 0x00})}, false, ParserState::DownloadChunk, 1, {},
+                     [](ReplyRig& r) { EXPECT_EQ(r.link.Download().BuiltInTotal(), 512); }});
     cases.push_back(BuiltIn("unknown_type_leaves_its_payload_to_the_search",
                             {0x3D, 0xB7, 0x08, 0x42, 0x3D, 0xB7, 0x04, 0x01}, {"LockSuspend"}));
     cases.push_back(BuiltIn("length_below_the_header_drops_the_frame",

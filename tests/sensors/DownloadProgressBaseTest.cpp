@@ -47,4 +47,19 @@ TEST(DownloadProgress, CancelSetsTheGivenFlagOnly) {
     EXPECT_EQ(flag, 1);
 }
 
+TEST(DownloadProgress, ShowsProgressOnlyBetweenItsTotalAndCancel) {
+    RecordingProgress progress;
+    progress.SetProgress(5); // before the total: nothing to show it against
+    EXPECT_TRUE(progress.shown.empty());
+    std::int32_t flag = 0;
+    progress.SetCancelFlag(&flag);
+    progress.SetTotal(250);
+    progress.SetProgress(125);
+    progress.Cancel();
+    progress.SetProgress(250); // cancelled: the window waits to be closed and shows no more
+    EXPECT_EQ(progress.shown, (std::vector<std::string>{"0%", "50%"}));
+    EXPECT_FALSE(progress.IsActive());
+    EXPECT_EQ(flag, 1);
+}
+
 } // namespace

@@ -4,6 +4,7 @@
 
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 // A document stand-in for the logger link: records the status texts and, in order, the name of
@@ -52,6 +53,9 @@ public:
         calls.push_back("OnRunStarted(" + std::to_string(kind) + ")");
     }
     void RefreshViewsIfDue() override { ++refreshes; }
+    void UpdateProgressWindow(std::int16_t action, std::int32_t value) override {
+        progress.push_back({action, value});
+    }
     [[nodiscard]] bool IsManualXAxis() const override { return manualXAxis; }
     void AskManualXValue() override { calls.push_back("AskManualXValue"); }
     [[nodiscard]] bool AreMetersShown() const override { return metersShown; }
@@ -64,6 +68,8 @@ public:
 
     std::vector<std::string> statusTexts;
     std::vector<std::string> calls;
+    // Each progress-window call: the action (5 open, 3 progress, 1 close) and its count.
+    std::vector<std::pair<int, int>> progress;
     bool running = false;
     // Runs after the notice is recorded: what the document does at the end of an experiment.
     std::function<void()> onExperimentEnded;

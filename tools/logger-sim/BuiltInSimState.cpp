@@ -58,19 +58,26 @@ void TakeBuiltInSetup(SimBuiltInState& state, const Bytes& frame) {
     state.sourceAndType = frame[34];
 }
 
-Bytes BuildLiveSample(const SimBuiltInState& state) {
+Bytes BuildSamplePayload(const SimBuiltInState& state, const std::vector<std::uint16_t>& readings) {
     Bytes sample;
+    std::size_t channel = 0;
     for (const std::uint16_t code : state.inputCodes) {
         if ((code & 0x0FFF) == kNoSensorCode) {
             continue;
         }
+        const std::uint16_t reading = channel < readings.size() ? readings[channel] : 0;
+        ++channel;
         if ((code & kFormatMask) == kTwelveBitFormat) {
-            sample.push_back(static_cast<std::uint8_t>(state.liveReading >> 8));
-            sample.push_back(static_cast<std::uint8_t>(state.liveReading));
+            sample.push_back(static_cast<std::uint8_t>(reading >> 8));
+            sample.push_back(static_cast<std::uint8_t>(reading));
         } else {
-            sample.insert(sample.end(), {0, 0, static_cast<std::uint8_t>(state.liveReading >> 8),
-                                         static_cast<std::uint8_t>(state.liveReading)});
+            sample.insert(sample.end(),
+                          {0, 0, static_cast<std::uint8_t>(reading >> 8), static_cast<std::uint8_t>(reading)});
         }
     }
     return sample;
+}
+
+Bytes BuildLiveSample(const SimBuiltInState& state) {
+    return BuildSamplePayload(state, std::vector<std::uint16_t>(8, state.liveReading));
 }

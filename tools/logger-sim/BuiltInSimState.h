@@ -5,6 +5,7 @@
 #include <array>
 #include <cstdint>
 #include <optional>
+#include <vector>
 
 // What the external logger holds besides its status: the answers to the program's questions.
 struct SimHeld {
@@ -60,6 +61,9 @@ void TakeBuiltInSetup(SimBuiltInState& state, const Bytes& frame);
 // The 13-byte info block with the state's version and reference readings.
 [[nodiscard]] Bytes BuildStateInfoBlock(const SimBuiltInState& state);
 
-// One data frame's payload with a reading for every input that holds a code: 2 bytes for a 12-bit
-// analog input, 4 for the other formats.
+// One sample as a data frame's payload and a stored download carry it: the next reading (in input
+// order) for every input that holds a code, 2 bytes for a 12-bit analog input, 4 for the other
+// formats.
+[[nodiscard]] Bytes BuildSamplePayload(const SimBuiltInState& state, const std::vector<std::uint16_t>& readings);
+// A live-values frame's payload: the state's live reading on every input.
 [[nodiscard]] Bytes BuildLiveSample(const SimBuiltInState& state);

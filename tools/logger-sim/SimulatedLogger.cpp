@@ -86,6 +86,13 @@ int CSimulatedLogger::Pump(int waitMs) {
 int CSimulatedLogger::HandleInput() {
     int handled = 0;
     std::size_t pos = 0;
+    // During an external download the program writes nothing but single acknowledgement bytes.
+    while (m_transfer.on && !m_transfer.builtIn && pos < m_input.size()) {
+        const std::uint8_t ack = m_input[pos++];
+        m_commands.push_back({ack});
+        ++handled;
+        TakeAck(ack);
+    }
     while (pos + 1 < m_input.size()) {
         const std::uint8_t head0 = m_input[pos];
         const std::uint8_t head1 = m_input[pos + 1];

@@ -51,6 +51,31 @@ struct SimRunFaults {
     int hangUpAt = -1;   // the line hangs up at this sample
 };
 
+// An experiment the logger recorded on its own and holds for a download. The external logger's
+// blocks report `setup` in their status (inputs, sensors, rate, sample count, model, trigger); the
+// built-in logger packs the readings by its own set-up (SimBuiltInState). Readings are raw 12-bit
+// values sample by sample, `setup.inputsUsed` to a sample, in input order.
+struct SimStoredExperiment {
+    SimStatus setup;
+    std::vector<std::uint16_t> readings;
+};
+
+// The external logger's stored form of an experiment's readings: 2 bytes per value at rate codes
+// 8 to 10 and 14, 3 bytes per 2 values on model 9, 5 bytes per 4 values on the other models.
+[[nodiscard]] Bytes BuildStoredExperiment(const SimStatus& setup, const std::vector<std::uint16_t>& readings);
+
+// The acknowledgement the external logger expects after a block: the status byte, the additive
+// sums of the status body and of the block's bytes and the protocol's fixed offset, modulo 256.
+inline constexpr std::uint8_t kSimAckOffset = 0x21;
+
+// What can go wrong in a download, at a block (external) or chunk (built-in) index from 0 (-1: never).
+struct SimDownloadFaults {
+    int repeatBlock = -1;   // this block goes out a second time after it was acknowledged
+    int stallAt = -1;       // from this block or chunk on nothing more is sent
+    int hangUpAt = -1;      // the line hangs up instead of sending this block or chunk
+    bool corruptSum = false; // the built-in image ends with a wrong 16-bit sum
+};
+
 class CSimulatedLogger {
 public:
     enum class Behaviour {
@@ -98,6 +123,20 @@ public:
         m_readings = std::move(readings);
     }
     [[nodiscard]] SimRunFaults& Faults() { return m_faults; }
+
+    // --- Downloads (SimulatedDownload.cpp) ---
+    // The experiments the logger holds: EB 92 85 reports their count, EB 92 55 (and the built-in
+    // BC 9E 03 AA) sends the last one, EB 92 5A n experiment n from 1. While an external download
+    // runs, every byte the program writes is an acknowledgement; Commands() lists each as one byte.
+    void StoreExperiment(SimStoredExperiment experiment) { m_stored.push_back(std::move(experiment)); }
+    [[nodiscard]] SimDownloadFaults& DownloadFaults() { return m_downloadFaults; }
+    [[nodiscard]] bool IsDownloading() const { return m_transfer.on; }
+    // External blocks sent (repeats included) and the acknowledgements received, in order.
+    [[nodiscard]] int BlocksSent() const { return m_transfer.blocksSent; }
+    [[nodiscard]] const Bytes& AcksReceived() const { return m_transfer.acks; }
+    // The built-in chunk requests received, and the byte count each chunk carries at most.
+    [[nodiscard]] int ChunkRequests() const { return m_transfer.chunkRequests; }
+    static constexpr std::size_t kChunkBytes = 256;
     // The passages a timing run reports, all at once after it starts.
     void SetPassages(std::vector<SimPassage> passages) { m_passages = std::move(passages); }
     [[nodiscard]] bool IsRunning() const { return m_run.on; }
@@ -158,6 +197,28 @@ private:
     void SendTimingResults(bool builtIn);
     void SendRaw(const Bytes& bytes);
 
+    // SimulatedDownload.cpp
+    struct SimTransfer {
+        bool on = false;
+        bool builtIn = false;
+        Bytes data;         // the stored bytes, or the built-in image with its sum
+        SimStatus setup;    // what the external blocks' statuses report
+        std::size_t next = 0; // the block (external) or chunk (built-in) index due
+        std::size_t offset = 0; // built-in: the image's bytes sent
+        std::uint8_t expectedAck = 0;
+        int acksAwaited = 0;
+        int wrongAcks = 0;
+        bool repeated = false;
+        int blocksSent = 0;
+        int chunkRequests = 0;
+        Bytes acks;
+    };
+    void StartExternalDownload(std::size_t experiment);
+    void SendBlock(std::size_t block);
+    void TakeAck(std::uint8_t ack);
+    void StartBuiltInDownload();
+    void SendChunk();
+
     CPseudoTerminal m_pty;
     Behaviour m_behaviour = Behaviour::Answer;
     std::size_t m_noiseBefore = 0;
@@ -183,4 +244,7 @@ private:
     std::vector<SimPassage> m_passages;
     SimRun m_run;
     bool m_hungUp = false;
+    std::vector<SimStoredExperiment> m_stored;
+    SimDownloadFaults m_downloadFaults;
+    SimTransfer m_transfer;
 };

@@ -148,11 +148,24 @@ void CSimulatedLogger::AnswerExternal(const Bytes& command) {
         SendTimingResults(false);
         return;
     case 0x55:
+        ReplyExternal(kAnswered, m_status, code);
+        if (!m_stored.empty()) {
+            StartExternalDownload(m_stored.size() - 1);
+        }
+        return;
     case 0x98:
         ReplyExternal(kAnswered, m_status, code);
         return;
-    case 0x85:
-        ReplyExternal(kExperimentCount, m_status, code, {m_held.experimentCount});
+    case 0x85: {
+        const auto count = m_stored.empty() ? m_held.experimentCount : static_cast<std::uint8_t>(m_stored.size());
+        ReplyExternal(kExperimentCount, m_status, code, {count});
+        return;
+    }
+    case 0x5A:
+        // The selective download answers with the experiment's blocks, not with an echo.
+        if (command[3] >= 1) {
+            StartExternalDownload(command[3] - 1u);
+        }
         return;
     case 0x77: {
         Bytes values(16, 0);
@@ -171,7 +184,6 @@ void CSimulatedLogger::AnswerExternal(const Bytes& command) {
         ReplyExternal(kAveraging, m_status, code, {m_held.averaging});
         return;
     default:
-        // The selective download (5A) answers with the experiment's blocks, not with an echo.
         return;
     }
 }
@@ -222,8 +234,15 @@ void CSimulatedLogger::AnswerBuiltIn(const Bytes& command) {
         }
         Reply(BuildBuiltInReply(kAutoDetectAcknowledged, {}));
         return;
+    case 0xAA:
+        StartBuiltInDownload();
+        return;
+    case 0x0B:
+    case 0xBB:
+        // Both codes are taken as the request for the next chunk.
+        SendChunk();
+        return;
     default:
-        // The download (AA) answers with its word count and chunks.
         return;
     }
 }

@@ -175,22 +175,7 @@ void CSimulatedLogger::SendExternalSample(int sample) {
 }
 
 void CSimulatedLogger::SendBuiltInSample(int sample) {
-    const std::vector<std::uint16_t> readings = Readings(sample);
-    Bytes payload;
-    std::size_t channel = 0;
-    for (const std::uint16_t code : m_builtIn.inputCodes) {
-        if ((code & 0x0FFF) == kNoSensorCode) {
-            continue;
-        }
-        const std::uint16_t reading = readings[channel++];
-        if ((code & 0xF000) == 0x1000) {
-            payload.insert(payload.end(),
-                           {static_cast<std::uint8_t>(reading >> 8), static_cast<std::uint8_t>(reading)});
-        } else {
-            payload.insert(payload.end(), {0, 0, static_cast<std::uint8_t>(reading >> 8),
-                                           static_cast<std::uint8_t>(reading)});
-        }
-    }
+    const Bytes payload = BuildSamplePayload(m_builtIn, Readings(sample));
     Bytes frame = BuildBuiltInReply(kBuiltInDataFrame, payload);
     if (!ApplyFaults(sample, frame)) {
         return;
