@@ -14,6 +14,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <exception>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -53,6 +54,10 @@ What the logger reports:
   --live LIST              the live readings of channels 1 to 8 (external) or of every input
                            (built-in, the first value)
                            example: quarlint-logger-sim --live 2048,1000
+  --stored COUNT,SAMPLES   COUNT experiments (1 to 9) of SAMPLES samples (1 to 50000) each in the
+                           logger's memory, with the inputs of --sensors and the --readings
+                           values, for the download and the selective download
+                           example: quarlint-logger-sim --sensors 2,0,1 --stored 2,500
   --probes LIST            the built-in logger's inputs 1 to 8 by the identification codes their
                            sensors present (0 to 4095: 175 a voltage 0 - 5 V sensor, 1953 a
                            temperature sensor, 4095 none), reported while it detects sensors
@@ -117,6 +122,9 @@ std::optional<std::vector<long>> Numbers(const std::string& text, char separator
 int main(int argc, char** argv) {
     try {
         CSimulatedLogger logger;
+        std::function<std::uint16_t(int, int)> readings = [](int, int) { return std::uint16_t{2048}; };
+        long storedCount = 0;
+        long storedSamples = 0;
         for (int i = 1; i < argc; ++i) {
             const std::string option = argv[i];
             const char* value = i + 1 < argc ? argv[i + 1] : nullptr;
@@ -193,9 +201,17 @@ int main(int argc, char** argv) {
                 }
                 const long start = (*list)[0];
                 const long step = (*list)[1];
-                logger.SetReadings([start, step](int channel, int sample) {
+                readings = [start, step](int channel, int sample) {
                     return static_cast<std::uint16_t>((start + 400L * channel + step * sample) & 0x0FFF);
-                });
+                };
+                logger.SetReadings(readings);
+            } else if (option == "--stored") {
+                const auto list = takeList(',', 1, 50000);
+                if (!list || list->size() != 2 || (*list)[0] > 9) {
+                    return Usage();
+                }
+                storedCount = (*list)[0];
+                storedSamples = (*list)[1];
             } else if (option == "--passages") {
                 std::vector<SimPassage> passages;
                 const std::string text = value != nullptr ? value : "";
@@ -241,6 +257,18 @@ int main(int argc, char** argv) {
             } else {
                 return Usage();
             }
+        }
+        // Stored after every option, so that they have the inputs and readings the options name.
+        for (long e = 0; e < storedCount; ++e) {
+            SimStatus setup = logger.Status();
+            setup.samples = static_cast<std::uint16_t>(storedSamples);
+            std::vector<std::uint16_t> values;
+            for (long sample = 0; sample < storedSamples; ++sample) {
+                for (int channel = 0; channel < setup.inputsUsed; ++channel) {
+                    values.push_back(readings(channel, static_cast<int>(sample + 100 * e)));
+                }
+            }
+            logger.StoreExperiment({setup, std::move(values)});
         }
         logger.SetAwaitDelivery(false);
         // Milliseconds since the start, so that a watching user sees the program's pace.
