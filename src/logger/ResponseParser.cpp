@@ -296,6 +296,7 @@ void CResponseParser::ActOnSampleData(int dataLength) {
     } else {
         // A rate whose frames this program can't read: the data is skipped up to the next header
         // instead of being taken for further status bodies.
+        m_notices.ShowStatusText(kRunUnreadableText);
         SetState(ParserState::ExternalHeader, 1);
     }
 }
@@ -486,6 +487,8 @@ CResponseParser::Step CResponseParser::ExternalTail() {
         // 10-bit frames have no decoding; they are taken and dropped so the stream moves on.
         if (m_status.m_twelveBit != 0) {
             m_events->HandleFastRunFrame(*bytes);
+        } else if (m_notices.StatusText() != kRunUnreadableText) {
+            m_notices.ShowStatusText(kRunUnreadableText);
         }
         break;
     case ParserState::TextBlock: {

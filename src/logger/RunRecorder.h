@@ -48,6 +48,10 @@ struct PlotDescription {
 // and a line that fell silent.
 inline constexpr const char* kRunCutOffText = "Logger data was cut off. The run has ended.";
 inline constexpr const char* kRunSilentText = "Logger not responding. The run has ended.";
+// A run whose frames come in a layout this program cannot read (10-bit frames, and rates with no
+// known frame layout): its folder opens, but no sample is recorded, and the user is told so.
+inline constexpr const char* kRunUnreadableText =
+    "The logger's data at this rate cannot be read. No samples are recorded.";
 // A slow run's samples that never came (their status numbers were skipped): each is recorded as a
 // gap, so that the samples after it keep their times.
 inline constexpr const char* kSamplesLostText =

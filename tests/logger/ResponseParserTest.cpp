@@ -1,4 +1,5 @@
 #include "LoggerReplies.h"
+#include "logger/RunRecorder.h"
 #include "support/CaseName.h"
 #include "support/ConcatBytes.h"
 #include "support/FakePrompts.h"
@@ -196,25 +197,40 @@ std::vector<ReplyCase> ExternalCases() {
     }
     {
         const Bytes body = LongBody(0, 2, WithRate(5));
-        ReplyCase c = External("ten_bit_fast_frames_are_taken_and_dropped",
-                               BuildExternalReply(0x10, body, {0x01, 0x02, 0x03, 0x04}),
-                               Join({StatusCalls(body), {"StartRunFromStatus", "OnRunStarted(1)"}}), false,
-                               [](ReplyRig& r) {
-                                   r.link.Search().MarkConnected();
-                                   r.events.longStatusTwelveBit = false;
-                               });
+        ReplyCase c = External(
+            "ten_bit_fast_frames_are_taken_and_dropped",
+            BuildExternalReply(0x10, body, {0x01, 0x02, 0x03, 0x04}),
+            Join({StatusCalls(body), {"StartRunFromStatus", "OnRunStarted(1)"}}), false,
+            [](ReplyRig& r) {
+                r.link.Search().MarkConnected();
+                r.events.longStatusTwelveBit = false;
+            },
+            [](ReplyRig& r) { EXPECT_EQ(r.link.GetStatusText(), kRunUnreadableText); });
         c.endState = ParserState::FastRunFrame;
         c.endExpected = 2;
         cases.push_back(std::move(c));
+    }
+    for (const std::uint8_t rate : {14, 15, 9}) {
+        // No frame layout is known at these rates (at 8 to 10 only a model 9 streams words): the
+        // run opens, its data is skipped to the next reply, and the user is told nothing records.
+        SimStatus status = WithRate(rate);
+        status.model = 7;
+        const Bytes body = LongBody(0, 3, status);
+        cases.push_back(External(
+            "data_at_rate_" + std::to_string(rate) + "_of_a_model_7_is_skipped_and_said",
+            Concat({BuildExternalReply(0x10, body, {0x01, 0x02, 0x03}), LongReply(0x12, 0x77)}),
+            Join({StatusCalls(body), {"StartRunFromStatus", "OnRunStarted(1)"}, StatusCalls(LongBody(0x77))}),
+            true, kConnected, [](ReplyRig& r) { EXPECT_EQ(r.link.GetStatusText(), kRunUnreadableText); }));
     }
     cases.push_back(External("data_of_a_run_before_the_logger_answered_is_skipped",
                              Concat({LongReply(0x10, 0, {0x01, 0x02, 0x03}, WithRate(4)), kIdentifyEcho}),
                              Join({StatusCalls(LongBody(0, 3, WithRate(4))), kIdentifyEchoCalls}), true));
     // A block of an experiment that reports no inputs holds nothing to store: the transfer ends.
-    cases.push_back(External(
-        "download_block", LongReply(0x11, 0, {0x0A, 0x0B, 0x0C, 0x0D}),
-        Join({StatusCalls(LongBody(0, 4)), {"OnDownloadBlockStatus", "ReceiveDownloadBlock(4)", "OnExperimentEnded"}}),
-        true));
+    cases.push_back(
+        External("download_block", LongReply(0x11, 0, {0x0A, 0x0B, 0x0C, 0x0D}),
+                 Join({StatusCalls(LongBody(0, 4)),
+                       {"OnDownloadBlockStatus", "ReceiveDownloadBlock(4)", "OnExperimentEnded"}}),
+                 true));
     cases.push_back(External("run_ended", LongReply(0x13, 0),
                              Join({StatusCalls(LongBody(0)), {"OnExperimentEnded", "CloseIfExitRequested"}}),
                              true));
@@ -457,8 +473,14 @@ std::vector<ReplyCase> BuiltInCases() {
                             {HookCall("HandleBuiltInTimingResult", Fill(16, 0x30)), "OnRunStarted(3)"},
                             true));
     // The word count starts the transfer: the parser waits for its chunks.
-    cases.push_back({"built_in_download_start", "7", BuildBuiltInReply(0xAA, {0x01, 0x00}),
-                     {HookCall("StartBuiltInDownload", {0x01, 0x00})}, false, ParserState::DownloadChunk, 1, {},
+    cases.push_back({"built_in_download_start",
+                     "7",
+                     BuildBuiltInReply(0xAA, {0x01, 0x00}),
+                     {HookCall("StartBuiltInDownload", {0x01, 0x00})},
+                     false,
+                     ParserState::DownloadChunk,
+                     1,
+                     {},
                      [](ReplyRig& r) { EXPECT_EQ(r.link.Download().BuiltInTotal(), 512); }});
     cases.push_back(BuiltIn("unknown_type_leaves_its_payload_to_the_search",
                             {0x3D, 0xB7, 0x08, 0x42, 0x3D, 0xB7, 0x04, 0x01}, {"LockSuspend"}));
