@@ -6,43 +6,29 @@
 
 #include <utility>
 
-DerivedSeriesSpec DerivedFrom(const CDataSet& source, std::string name, std::string unit,
-                              std::int16_t unitPrefix) {
-    DerivedSeriesSpec spec;
-    spec.loggerModel = source.m_loggerModel;
-    spec.name = std::move(name);
-    spec.rateCode = source.m_rateCode;
-    spec.inputCount = source.m_inputCount;
-    spec.unit = std::move(unit);
-    spec.unitPrefix = unitPrefix;
-    spec.startTime = source.m_startTime;
-    return spec;
+DerivedSeriesParams DerivedFrom(const CDataSet& source, std::string name, std::string unit,
+                                std::int16_t unitPrefix) {
+    DerivedSeriesParams params;
+    params.loggerModel = source.m_loggerModel;
+    params.name = std::move(name);
+    params.rateCode = source.m_rateCode;
+    params.inputCount = source.m_inputCount;
+    params.unit = std::move(unit);
+    params.unitPrefix = unitPrefix;
+    params.startTime = source.m_startTime;
+    return params;
 }
 
-CDataSeries* CreateDerivedDataSet(IAnalysisHost& host, DerivedSeriesSpec spec) {
+CDataSeries* CreateDerivedDataSet(IAnalysisHost& host, DerivedSeriesParams params) {
     CDataSet* folder = host.GetDerivedFolder();
     if (folder == nullptr) {
         return nullptr;
     }
-    DataSeriesParams params;
     params.folder = folder;
-    params.x = std::move(spec.x);
-    params.y = std::move(spec.y);
-    params.loggerModel = spec.loggerModel;
-    params.name = std::move(spec.name);
-    params.rateCode = spec.rateCode;
-    params.inputCount = spec.inputCount;
-    params.unit = std::move(spec.unit);
-    params.unitPrefix = spec.unitPrefix;
-    params.startTime = spec.startTime;
-    params.nodeKind = spec.nodeKind;
-    params.tag = spec.tag;
-    params.smoothSource = spec.smoothSource;
-    params.smoothWindow = spec.smoothWindow;
-    params.sensorNumber = spec.sensorNumber;
+    const std::int16_t quantity = params.quantity;
     // The factory already gives the new item the data-series image and appends the series to its
     // folder, so neither is repeated here.
-    CDataSeries* series = host.CreateDataSet(std::move(params), spec.quantity);
+    CDataSeries* series = host.CreateDataSet(std::move(static_cast<DataSeriesParams&>(params)), quantity);
     if (series != nullptr) {
         series->m_isAnalysisResult = 1;
     }
@@ -73,14 +59,14 @@ CDataSeries* DerivedPoints::MakeSeries(IAnalysisHost& host, const CDataSet& sour
     return MakeSeries(host, DerivedFrom(source, std::move(name), std::move(unit), unitPrefix));
 }
 
-CDataSeries* DerivedPoints::MakeSeries(IAnalysisHost& host, DerivedSeriesSpec spec) {
+CDataSeries* DerivedPoints::MakeSeries(IAnalysisHost& host, DerivedSeriesParams params) {
     if (m_values < 2) {
         return nullptr;
     }
-    spec.x = std::move(m_x);
-    spec.y = std::move(m_y);
+    params.x = std::move(m_x);
+    params.y = std::move(m_y);
     m_x = MakeFloatArray();
     m_y = MakeFloatArray();
     m_values = 0;
-    return CreateDerivedDataSet(host, std::move(spec));
+    return CreateDerivedDataSet(host, std::move(params));
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "analysis/SampleValues.h"
+#include "data/DataSetRegistry.h"
 #include "data/FloatArray.h"
 #include "format/DateTimeValue.h"
 
@@ -18,33 +19,26 @@ class IAnalysisHost;
 // The node kind of an analysis result.
 inline constexpr std::int16_t kKindAnalysisResult = 3;
 
-// What a derived data series is made from. The defaults are those of every analysis result.
-struct DerivedSeriesSpec {
-    FloatArrayPtr x; // taken over by the series
-    FloatArrayPtr y;
-    std::uint8_t loggerModel = 0;
-    std::string name;
-    std::int16_t rateCode = 0;
-    std::int16_t inputCount = 0;
-    std::string unit;
-    std::int16_t unitPrefix = 0;
-    CDateTimeValue startTime;
-    std::int16_t nodeKind = kKindAnalysisResult;
-    std::int16_t tag = -1;
-    CDataSet* smoothSource = nullptr;
-    std::int32_t smoothWindow = 0;
-    std::int16_t sensorNumber = 255; // gives the free display range
+// What a derived data series is made from: a new data series' fields with the defaults of every
+// analysis result, and the quantity the document's factory is given.
+struct DerivedSeriesParams : DataSeriesParams {
+    DerivedSeriesParams() {
+        nodeKind = kKindAnalysisResult;
+        tag = -1;
+        smoothWindow = 0;
+        sensorNumber = 255; // gives the free display range
+    }
     std::int16_t quantity = -1;
 };
 
-// A spec with the source's logger model, rate code, input count and start time.
-[[nodiscard]] DerivedSeriesSpec DerivedFrom(const CDataSet& source, std::string name, std::string unit,
-                                            std::int16_t unitPrefix);
+// The fields of a result of source: its logger model, rate code, input count and start time.
+[[nodiscard]] DerivedSeriesParams DerivedFrom(const CDataSet& source, std::string name, std::string unit,
+                                              std::int16_t unitPrefix);
 
 // Makes the series in the host's computed-data folder through the document's factory and marks it
 // as an analysis result. Null, with nothing made, when the host has no computed-data folder or the
 // factory refuses.
-CDataSeries* CreateDerivedDataSet(IAnalysisHost& host, DerivedSeriesSpec spec);
+CDataSeries* CreateDerivedDataSet(IAnalysisHost& host, DerivedSeriesParams params);
 
 // Normalises an inclusive index range against n elements: a reversed pair is swapped, an end
 // outside 0..n-1 becomes 0 (from) or n - 1 (to). So (-1, -1) is the whole array, and an empty array
@@ -83,8 +77,8 @@ public:
     // value (or when CreateDerivedDataSet makes nothing). The arrays pass to the series.
     CDataSeries* MakeSeries(IAnalysisHost& host, const CDataSet& source, std::string name, std::string unit,
                             std::int16_t unitPrefix);
-    // As MakeSeries, from a spec whose arrays are these points.
-    CDataSeries* MakeSeries(IAnalysisHost& host, DerivedSeriesSpec spec);
+    // As MakeSeries, from fields whose arrays become these points.
+    CDataSeries* MakeSeries(IAnalysisHost& host, DerivedSeriesParams params);
 
 private:
     FloatArrayPtr m_x;

@@ -88,8 +88,8 @@ CDataSeries* CalcFnDft(IAnalysisHost& host, const CDataSet* source, std::int32_t
     if (n < 3 || source->GetXCount() < n || !(dt > 0.0) || !std::isfinite(dt)) {
         return nullptr;
     }
-    const std::span<const float> signal = source->YValues().subspan(static_cast<std::size_t>(from),
-                                                                   static_cast<std::size_t>(n));
+    const std::span<const float> signal =
+        source->YValues().subspan(static_cast<std::size_t>(from), static_cast<std::size_t>(n));
     // A gap has no value to transform; -9999999 would swamp every frequency.
     if (!std::all_of(signal.begin(), signal.end(), [](float v) { return IsSample(v); })) {
         return nullptr;
@@ -103,15 +103,18 @@ CDataSeries* CalcFnDft(IAnalysisHost& host, const CDataSet* source, std::int32_t
     const std::span<const float> x = source->XValues();
     const double df = 1.0 / (n * dt);
     const double fmax = 1.0 / (2.0 * dt);
-    DerivedSeriesSpec frequencies = DerivedFrom(
-        *source, "Frequency(0 - " + FormatNumber(static_cast<float>(fmax), 3, false, false) + "Hz) for " + name, "Hz", 0);
+    DerivedSeriesParams frequencies = DerivedFrom(
+        *source,
+        "Frequency(0 - " + FormatNumber(static_cast<float>(fmax), 3, false, false) + "Hz) for " + name, "Hz",
+        0);
     frequencies.x = std::make_shared<FloatArray>(x.begin(), x.begin() + n);
     frequencies.y = std::make_shared<FloatArray>(static_cast<std::size_t>(n));
     for (std::int32_t i = 0; i < n; ++i) {
         (*frequencies.y)[static_cast<std::size_t>(i)] = static_cast<float>(i * df);
     }
-    DerivedSeriesSpec spectrum = DerivedFrom(*source, name, unit, source->m_unitPrefix);
-    spectrum.x = std::make_shared<FloatArray>(x.begin(), x.begin() + static_cast<std::ptrdiff_t>(magnitudes.size()));
+    DerivedSeriesParams spectrum = DerivedFrom(*source, name, unit, source->m_unitPrefix);
+    spectrum.x =
+        std::make_shared<FloatArray>(x.begin(), x.begin() + static_cast<std::ptrdiff_t>(magnitudes.size()));
     spectrum.y = std::make_shared<FloatArray>(magnitudes.begin(), magnitudes.end());
 
     frequencyOut = CreateDerivedDataSet(host, std::move(frequencies));

@@ -263,6 +263,13 @@ CResponseParser::Step CResponseParser::ReadStatusBody() {
     return Step::Continue;
 }
 
+void CResponseParser::TellRunUnreadable() {
+    // Once: every frame of such a run comes this way.
+    if (m_notices.StatusText() != kRunUnreadableText) {
+        m_notices.ShowStatusText(kRunUnreadableText);
+    }
+}
+
 void CResponseParser::ActOnSampleData(int dataLength) {
     if (!m_events->IsConnected()) {
         // Data of a run that started before the search found the logger: skipped up to the next
@@ -296,7 +303,7 @@ void CResponseParser::ActOnSampleData(int dataLength) {
     } else {
         // A rate whose frames this program can't read: the data is skipped up to the next header
         // instead of being taken for further status bodies.
-        m_notices.ShowStatusText(kRunUnreadableText);
+        TellRunUnreadable();
         SetState(ParserState::ExternalHeader, 1);
     }
 }
@@ -487,8 +494,8 @@ CResponseParser::Step CResponseParser::ExternalTail() {
         // 10-bit frames have no decoding; they are taken and dropped so the stream moves on.
         if (m_status.m_twelveBit != 0) {
             m_events->HandleFastRunFrame(*bytes);
-        } else if (m_notices.StatusText() != kRunUnreadableText) {
-            m_notices.ShowStatusText(kRunUnreadableText);
+        } else {
+            TellRunUnreadable();
         }
         break;
     case ParserState::TextBlock: {

@@ -136,6 +136,8 @@ private:
     Step ReadBuiltInPayload();
     void MarkReply();
     [[nodiscard]] bool IsReplyMarked() const;
+    // Tells the user that the run's frames cannot be read and nothing of it is recorded.
+    void TellRunUnreadable();
     [[nodiscard]] HeaderStop HeaderRule(HeaderStop external) const;
 
     CReceiveRing& m_ring;

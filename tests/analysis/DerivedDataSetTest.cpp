@@ -28,7 +28,8 @@ TEST_P(ClampIndexRangeCases, KeepsBothEndsInsideTheArray) {
 INSTANTIATE_TEST_SUITE_P(Cases, ClampIndexRangeCases,
                          testing::Values(ClampCase{"reversed ends are swapped", 5, 2, 10, 2, 5},
                                          ClampCase{"minus one for both is the whole array", -1, -1, 10, 0, 9},
-                                         ClampCase{"an end past the array becomes the last index", 3, 12, 10, 3, 9},
+                                         ClampCase{"an end past the array becomes the last index", 3, 12, 10,
+                                                   3, 9},
                                          ClampCase{"reversed and past the end", 12, 3, 10, 3, 9},
                                          ClampCase{"an empty array gives an empty range", -1, -1, 0, 0, -1},
                                          ClampCase{"a start past the array becomes 0", 10, 10, 10, 0, 9}),
@@ -42,10 +43,10 @@ TEST(CreateDerivedDataSet, FilesAnAnalysisResultInTheComputedDataFolder) {
     source.m_inputCount = 3;
     (void)DateTimeSet(source.m_startTime, 2024, 3, 1, 10, 0, 0);
 
-    DerivedSeriesSpec spec = DerivedFrom(source, "d(Temp) / dt", "C/s", 2);
-    spec.x = std::make_shared<FloatArray>(FloatArray{0, 1});
-    spec.y = std::make_shared<FloatArray>(FloatArray{5, 6});
-    CDataSeries* made = CreateDerivedDataSet(host, spec);
+    DerivedSeriesParams params = DerivedFrom(source, "d(Temp) / dt", "C/s", 2);
+    params.x = std::make_shared<FloatArray>(FloatArray{0, 1});
+    params.y = std::make_shared<FloatArray>(FloatArray{5, 6});
+    CDataSeries* made = CreateDerivedDataSet(host, params);
 
     ASSERT_NE(made, nullptr);
     ASSERT_EQ(host.Results(), std::vector<CDataSeries*>{made});
@@ -64,7 +65,7 @@ TEST(CreateDerivedDataSet, FilesAnAnalysisResultInTheComputedDataFolder) {
     EXPECT_EQ(made->GetSmoothSource(), nullptr);
     EXPECT_EQ(made->m_isAnalysisResult, 1);
     EXPECT_EQ(host.quantities, std::vector<std::int16_t>{-1});
-    EXPECT_EQ(made->GetYArray(), spec.y);
+    EXPECT_EQ(made->GetYArray(), params.y);
 
     const DataMapItem item = host.dataMap.FindDataItem(made);
     ASSERT_NE(item, kNoDataMapItem);
@@ -76,10 +77,10 @@ TEST(CreateDerivedDataSet, MakesNothingWithoutAComputedDataFolder) {
     FakeAnalysisHost host;
     host.hasFolder = false;
     CDataSeries source;
-    DerivedSeriesSpec spec = DerivedFrom(source, "x", "", 0);
-    spec.x = MakeFloatArray();
-    spec.y = MakeFloatArray();
-    EXPECT_EQ(CreateDerivedDataSet(host, spec), nullptr);
+    DerivedSeriesParams params = DerivedFrom(source, "x", "", 0);
+    params.x = MakeFloatArray();
+    params.y = MakeFloatArray();
+    EXPECT_EQ(CreateDerivedDataSet(host, params), nullptr);
     EXPECT_TRUE(host.Results().empty());
     EXPECT_EQ(host.registry.GetCount(), 0);
 }
