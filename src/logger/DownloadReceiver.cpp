@@ -17,7 +17,6 @@
 
 namespace {
 
-constexpr int kEventLogTrigger = 3;
 constexpr int kRepeatedAckSends = 3;
 constexpr std::uint64_t kChunkPauseMs = 50;
 constexpr const char* kCaption = "Quarlint";
